@@ -1,0 +1,48 @@
+#pragma once
+
+#include "recording/take.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Dravlin {
+
+constexpr int32_t kTakeSlotCount = 5;
+
+// The recorded takes: slot 0 is the newest, a new take pushes the others down and the
+// last one falls out. No lock of its own; the processor keeps its reader and writer apart.
+class TakeStore
+{
+public:
+    TakeStore(int32_t slotCount, bool addProgramChangeAtStart);
+
+    // No bounds check: index must lie in 0..slotCount-1.
+    Take& take(int32_t index) { return slots[static_cast<size_t>(index)]; }
+    const Take& take(int32_t index) const { return slots[static_cast<size_t>(index)]; }
+    Take* findTake(int64_t startTime);
+    const Take* findTake(int64_t startTime) const;
+    int32_t countTakes() const;
+
+    // Empties the slot and begins a take there, stamped with the wall clock.
+    Take& startTake(int32_t index);
+    void pushDown();
+
+    void setTempo(double value) { tempo = value; }
+    void setSampleRate(float value) { sampleRate = value; }
+    double getTempo() const { return tempo; }
+    float getSampleRate() const { return sampleRate; }
+    int32_t getSlotCount() const { return slotCount; }
+
+    std::vector<TakeSummary> summaries() const;
+    TakeSummary summary(int32_t index) const;
+
+private:
+    double tempo = 0.0;
+    float sampleRate = 44100.0f;
+    std::vector<Take> slots;
+    int32_t slotCount;
+    bool addProgramChangeAtStart;
+};
+
+} // namespace Dravlin
