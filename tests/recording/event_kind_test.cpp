@@ -1,0 +1,43 @@
+#include "recording/event_kind.h"
+
+#include <gtest/gtest.h>
+
+namespace Dravlin {
+namespace {
+
+TEST(DecodeEventKind, StatusBytesAndDataBytes)
+{
+    struct Case { std::vector<uint8_t> bytes; int32_t kind; int channel, data1, data2; };
+    const Case cases[] = {
+        {{}, Other, 0, 0, 0},
+        {{0x90, 0x3C, 0x00}, NoteOff, 0, 60, 0},
+        {{0x90, 0x3C}, NoteOff, 0, 60, 0},  // a note on without velocity
+        {{0x9F, 0x3C, 0x40}, NoteOn, 15, 60, 64},
+        {{0x85, 0x3C, 0x40}, NoteOff, 5, 60, 64},
+        {{0xA1, 0x3C, 0x22}, PolyPressure, 1, 60, 34},
+        {{0xB2, 0x7B, 0x00}, AllNotesOff, 2, 123, 0},
+        {{0xB2, 0x78, 0x00}, ControlChange, 2, 120, 0},
+        {{0xB2, 0x7A, 0x00}, ControlChange, 2, 122, 0},
+        {{0xB2, 0x7C, 0x00}, ControlChange, 2, 124, 0},
+        {{0xB2, 0x7F, 0x00}, ControlChange, 2, 127, 0},
+        {{0xC3, 0x05}, ProgramChange, 3, 5, 0},
+        {{0xD4, 0x50}, ChannelPressure, 4, 80, 0},
+        {{0xE6, 0x00, 0x40}, PitchBend, 6, 0, 64},
+        {{0xF8}, System, 8, 0, 0},
+        {{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, System, 0, 0x7E, 0x7F},
+        {{0x3C, 0x40}, Other, 12, 64, 0},
+        {{0x00}, Other, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const DecodedEvent d = decodeEventKind(c.bytes);
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(d.kind, c.kind);
+        EXPECT_EQ(d.channel, c.channel);
+        EXPECT_EQ(d.data1, c.data1);
+        EXPECT_EQ(d.data2, c.data2);
+    }
+}
+
+} // namespace
+} // namespace Dravlin
