@@ -6,6 +6,8 @@
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
+#include <cstdint>
+
 namespace Dravlin {
 
 // Class ids of the audio processor and the edit controller.

@@ -1,22 +1,115 @@
 #include "recording/wrenfold_processor.h"
 
 #include "base/source/fstreamer.h"
-#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "pluginterfaces/base/ibstream.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+#include "recording/midi_conversion.h"
+#include "recording/midi_file_writer.h"
 #include "recording/plugin_ids.h"
+#include "recording/take_serialization.h"
+#include "platform/file_write.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace Dravlin {
 
+namespace {
+
 static_assert(std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "shared processor flags must not lock on the audio thread");
+
+// Room for the events of many blocks while a reader copies or serialises a long take.
+constexpr size_t kPendingEventCapacity = 16384;
+constexpr size_t kNoteChannelBuckets = 256;
+
+bool sameId(const char* a, const char* b)
+{
+    return a && b && std::strcmp(a, b) == 0;
+}
+
+// Signed additions of host-supplied positions wrap instead of overflowing.
+int64_t wrappingAdd(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+
+// The velocity that decides whether a note counts as held: x127, truncated, kept in a
+// byte. Values far outside 0..1 (or NaN) must not reach an out-of-range conversion.
+uint8_t heldVelocity(float velocity)
+{
+    const float scaled = velocity * 127.0f;
+    if (!(scaled > 0.0f))
+        return 0;
+    return static_cast<uint8_t>(std::min(scaled, 127.0f));
+}
+
+template <typename Sample>
+void passThroughBuses(ProcessData& data, Sample** (*channelsOf)(AudioBusBuffers&))
+{
+    const int32 frames = std::max<int32>(data.numSamples, 0);
+    const size_t bytes = sizeof(Sample) * static_cast<size_t>(frames);
+    const int32 inputCount = data.inputs ? data.numInputs : 0;
+    const int32 outputCount = data.outputs ? data.numOutputs : 0;
+    const int32 shared = std::max<int32>(std::min(inputCount, outputCount), 0);
+
+    auto silence = [&](AudioBusBuffers& out, int32 from) {
+        Sample** channels = channelsOf(out);
+        for (int32 k = from; k < out.numChannels; ++k)
+        {
+            if (channels && channels[k])
+                std::memset(channels[k], 0, bytes);
+            if (k < 64)
+                out.silenceFlags |= uint64(1) << k;
+        }
+    };
+
+    for (int32 b = 0; b < shared; ++b)
+    {
+        AudioBusBuffers& in = data.inputs[b];
+        AudioBusBuffers& out = data.outputs[b];
+        Sample** inChannels = channelsOf(in);
+        Sample** outChannels = channelsOf(out);
+        const int32 common = std::max<int32>(std::min(in.numChannels, out.numChannels), 0);
+        out.silenceFlags = 0;
+        for (int32 k = 0; k < common; ++k)
+        {
+            Sample* src = inChannels ? inChannels[k] : nullptr;
+            Sample* dst = outChannels ? outChannels[k] : nullptr;
+            const bool silent = k < 64 && (in.silenceFlags & (uint64(1) << k));
+            if (silent || !src)
+            {
+                if (dst)
+                    std::memset(dst, 0, bytes);
+                if (k < 64)
+                    out.silenceFlags |= uint64(1) << k;
+            }
+            else if (dst && dst != src)
+            {
+                std::memcpy(dst, src, bytes);
+            }
+        }
+        silence(out, common);
+    }
+    for (int32 b = shared; b < outputCount; ++b)
+    {
+        data.outputs[b].silenceFlags = 0;
+        silence(data.outputs[b], 0);
+    }
+}
+
+} // namespace
 
 WrenfoldProcessor::WrenfoldProcessor()
 : noteState(std::make_unique<NoteState>())
 , takeStore(std::make_unique<TakeStore>(kTakeSlotCount, true))
+, pendingEvents(kPendingEventCapacity)
 {
     setControllerClass(kWrenfoldControllerUID);
+    noteChannels.reserve(kNoteChannelBuckets);
 }
 
 WrenfoldProcessor::~WrenfoldProcessor()
@@ -101,9 +194,371 @@ tresult PLUGIN_API WrenfoldProcessor::setState(IBStream* state)
     return kResultOk;
 }
 
-tresult PLUGIN_API WrenfoldProcessor::process(ProcessData&)
+tresult PLUGIN_API WrenfoldProcessor::process(ProcessData& data)
 {
+    readProcessContext(data.processContext);
+    handleParameterChanges(data.inputParameterChanges);
+    if (data.inputEvents && data.outputEvents)
+    {
+        if (bypass.load())
+        {
+            const int32 count = data.inputEvents->getEventCount();
+            for (int32 i = 0; i < count; ++i)
+            {
+                Event event{};
+                if (data.inputEvents->getEvent(i, event) == kResultOk)
+                    data.outputEvents->addEvent(event);
+            }
+        }
+        else
+        {
+            handleEvents(*data.inputEvents, *data.outputEvents);
+        }
+    }
+    // Whatever had to wait for a reader goes in now if the store is free, so it does not
+    // sit in the queue until the next recorded event.
+    if (!pendingEvents.empty())
+    {
+        std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
+        if (lock.owns_lock())
+            drainPendingEvents();
+    }
+    passThroughAudio(data);
     return kResultOk;
+}
+
+void WrenfoldProcessor::readProcessContext(const ProcessContext* context)
+{
+    if (!context)
+        return;
+    if (context->state & ProcessContext::kTempoValid)
+    {
+        tempo = context->tempo;
+        takeStore->setTempo(tempo);
+    }
+    if (context->state & ProcessContext::kProjectTimeMusicValid)
+        projectTimeMusic = context->projectTimeMusic;
+    playing = (context->state & (ProcessContext::kPlaying | ProcessContext::kRecording)) != 0;
+    projectTimeSamples = context->projectTimeSamples;
+}
+
+void WrenfoldProcessor::handleParameterChanges(IParameterChanges* changes)
+{
+    if (!changes)
+        return;
+    const int32 queues = changes->getParameterCount();
+    for (int32 q = 0; q < queues; ++q)
+    {
+        IParamValueQueue* queue = changes->getParameterData(q);
+        if (!queue)
+            continue;
+        const ParamID id = queue->getParameterId();
+        const int32 points = queue->getPointCount();
+        int32 offset = 0;
+        ParamValue value = 0.0;
+
+        if (id == kParamMainMode)
+        {
+            if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk)
+            {
+                mainMode.store(static_cast<float>(value));
+                if (static_cast<float>(value) == 0.0f)  // the events page wants fresh rows
+                    sendSummaryUpdate(takeStore->summaries());
+            }
+        }
+        else if (id == kParamBypass)
+        {
+            if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk)
+                bypass.store(value > 0.5);
+        }
+        else if (playing && isMidiMappingParameter(id))
+        {
+            for (int32 p = 0; p < points; ++p)
+            {
+                if (queue->getPoint(p, offset, value) != kResultOk)
+                    continue;
+                RecordedEvent event;
+                mappingPointToMidiBytes(id, value, event.bytes);
+                if (event.bytes.empty())
+                    continue;
+                stamp(offset, projectTimeSamples, projectTimeMusic, event);
+                appendToCurrentTake(event, true);
+            }
+        }
+    }
+}
+
+void WrenfoldProcessor::handleEvents(IEventList& input, IEventList& output)
+{
+    bool notesChanged = false;
+    const int32 count = input.getEventCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        Event event{};
+        if (input.getEvent(i, event) != kResultOk)
+            continue;
+        output.addEvent(event);
+
+        if (event.type == Event::kNoteOnEvent)
+        {
+            noteChannels[event.noteOn.noteId] = event.noteOn.channel;
+            noteState->setNote(static_cast<uint8_t>(event.noteOn.pitch & 0xFF),
+                               heldVelocity(event.noteOn.velocity));
+            notesChanged = true;
+        }
+        else if (event.type == Event::kNoteOffEvent)
+        {
+            noteState->clearNote(static_cast<uint8_t>(event.noteOff.pitch & 0xFF));
+            notesChanged = true;
+        }
+
+        if (playing)
+        {
+            RecordedEvent recorded;
+            eventToMidiBytes(event, projectTimeSamples, projectTimeMusic, recorded);
+            if (!recorded.bytes.empty())
+                appendToCurrentTake(recorded, event.type == Event::kNoteOnEvent);
+        }
+
+        if (event.type == Event::kNoteOffEvent)
+            noteChannels.erase(event.noteOff.noteId);
+    }
+    sendEndOfBlockMessages(notesChanged);
+}
+
+void WrenfoldProcessor::sendEndOfBlockMessages(bool notesChanged)
+{
+    if (!notesChanged)
+        return;
+    uint8_t flags[kNoteCount];
+    sendNotesInfo(noteState->copyNotes(flags));
+    if (playing)
+        sendSummaryUpdate(takeStore->summaries());
+}
+
+void WrenfoldProcessor::passThroughAudio(ProcessData& data)
+{
+    if (data.symbolicSampleSize == kSample64)
+        passThroughBuses<Sample64>(data, [](AudioBusBuffers& b) { return b.channelBuffers64; });
+    else if (data.symbolicSampleSize == kSample32)
+        passThroughBuses<Sample32>(data, [](AudioBusBuffers& b) { return b.channelBuffers32; });
+}
+
+void WrenfoldProcessor::stamp(int32_t sampleOffset, int64_t projectSamples, double projectMusic,
+                              RecordedEvent& out) const
+{
+    out.samplePos = wrappingAdd(projectSamples, sampleOffset);
+    out.tempo = tempo;
+    out.ppq = (static_cast<double>(sampleOffset) / static_cast<double>(sampleRate)) * tempo
+                  * 0.016666666666666666
+              + projectMusic;
+}
+
+void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamples, double projectMusic,
+                                         RecordedEvent& out)
+{
+    out.bytes.clear();
+    stamp(event.sampleOffset, projectSamples, projectMusic, out);
+
+    auto channelOf = [this](int32 noteId, int16_t fallback, bool& found) -> uint8_t {
+        const auto entry = noteChannels.find(noteId);
+        found = entry != noteChannels.end();
+        return static_cast<uint8_t>((found ? entry->second : fallback) & 0x0F);
+    };
+    bool found = false;
+
+    switch (event.type)
+    {
+        case Event::kNoteOnEvent:
+        {
+            const uint8_t ch = channelOf(event.noteOn.noteId, event.noteOn.channel, found);
+            out.bytes = {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(event.noteOn.pitch & 0x7F),
+                         toMidiDataByte(event.noteOn.velocity)};
+            break;
+        }
+        case Event::kNoteOffEvent:
+        {
+            const uint8_t ch = channelOf(event.noteOff.noteId, 0, found);
+            out.bytes = {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(event.noteOff.pitch & 0x7F),
+                         toMidiDataByte(event.noteOff.velocity)};
+            break;
+        }
+        case Event::kDataEvent:
+            if (event.data.size > 0 && event.data.bytes)
+                out.bytes.assign(event.data.bytes, event.data.bytes + event.data.size);
+            break;
+        case Event::kPolyPressureEvent:
+            out.bytes = {static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
+                         static_cast<uint8_t>(event.polyPressure.pitch & 0x7F),
+                         toMidiDataByte(event.polyPressure.pressure)};
+            break;
+        case Event::kNoteExpressionValueEvent:
+        {
+            const uint8_t ch = channelOf(event.noteExpressionValue.noteId, 0, found);
+            if (found)
+                noteExpressionToMidiBytes(event.noteExpressionValue.typeId, event.noteExpressionValue.value,
+                                          ch, out.bytes);
+            break;
+        }
+        case Event::kLegacyMIDICCOutEvent:
+            legacyControllerToMidiBytes(event.midiCCOut.controlNumber, event.midiCCOut.channel,
+                                        event.midiCCOut.value, event.midiCCOut.value2, out.bytes);
+            break;
+        default:
+            break;
+    }
+}
+
+void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartTake)
+{
+    if (event.bytes.empty())
+        return;
+    std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+    {
+        if (pendingEvents.push(event, mayStartTake))
+            return;
+        // The queue is full: waiting is the only way to keep every event.
+        lock.lock();
+    }
+    drainPendingEvents();
+    applyTakeRule(event, mayStartTake);
+}
+
+void WrenfoldProcessor::drainPendingEvents()
+{
+    while (!pendingEvents.empty())
+    {
+        auto& entry = pendingEvents.front();
+        applyTakeRule(entry.event, entry.mayStartTake);
+        pendingEvents.pop();
+    }
+}
+
+void WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake)
+{
+    Take* current = &takeStore->take(0);
+    if (current->startTime == 0)
+    {
+        current = &takeStore->startTake(0);
+        writePitchBendRangePreamble(*current);
+    }
+    else if (mayStartTake && !current->events.empty() && event.samplePos < current->events.back().samplePos)
+    {
+        takeStore->pushDown();
+        current = &takeStore->startTake(0);
+        writePitchBendRangePreamble(*current);
+    }
+    current->events.push_back(std::move(event));
+}
+
+void WrenfoldProcessor::writePitchBendRangePreamble(Take& take)
+{
+    appendPreambleMessage(take, 0x65, 0x00);  // registered parameter 0,
+    appendPreambleMessage(take, 0x64, 0x00);  // pitch-bend sensitivity:
+    appendPreambleMessage(take, 0x06, 0x30);  // 48 semitones
+    appendPreambleMessage(take, 0x26, 0x00);  // and 0 cents;
+    appendPreambleMessage(take, 0x65, 0x7F);  // then the null parameter, so later data entries
+    appendPreambleMessage(take, 0x64, 0x7F);  // change nothing
+}
+
+void WrenfoldProcessor::appendPreambleMessage(Take& take, uint8_t controller, uint8_t value)
+{
+    take.events.push_back(RecordedEvent{{0xB0, controller, value}, 0, tempo, 0.0});
+}
+
+void WrenfoldProcessor::sendBinary(const char* messageId, const char* key, const void* data, size_t size)
+{
+    IPtr<IMessage> message = owned(allocateMessage());
+    if (!message)
+        return;
+    message->setMessageID(messageId);
+    // Some hosts copy from the pointer even for an empty attribute: never hand them null.
+    static const uint8_t kNoBytes = 0;
+    if (IAttributeList* attributes = message->getAttributes())
+        attributes->setBinary(key, size ? data : &kNoBytes, static_cast<uint32>(size));
+    sendMessage(message);
+}
+
+void WrenfoldProcessor::sendNotesInfo(const uint8_t* flags)
+{
+    sendBinary(kMsgNotesInfo, kAttrNotesInfo, flags, kNoteCount);
+}
+
+void WrenfoldProcessor::sendSummaryUpdate(const std::vector<TakeSummary>& rows)
+{
+    const std::vector<uint8_t> payload = serializeSummaries(rows);
+    sendBinary(kMsgSummaryUpdate, kAttrSummaryData, payload.data(), payload.size());
+}
+
+void WrenfoldProcessor::sendTakeData(const std::vector<uint8_t>& serializedTake)
+{
+    sendBinary(kMsgRecResponse, kAttrResponseData, serializedTake.data(), serializedTake.size());
+}
+
+void WrenfoldProcessor::saveTakeAsMidiFile(Take take, const std::string& path)
+{
+    Platform::writeFileBytes(path, TakeStore::writeMidiFile(take.events));
+}
+
+tresult PLUGIN_API WrenfoldProcessor::notify(IMessage* message)
+{
+    if (!message)
+        return kInvalidArgument;
+
+    const char* id = message->getMessageID();
+    IAttributeList* attributes = message->getAttributes();
+    if (sameId(id, kMsgSummarySave) && attributes)
+    {
+        int64 startTime = 0;
+        const void* pathData = nullptr;
+        uint32 pathSize = 0;
+        if (attributes->getInt(kAttrStartTime, startTime) == kResultOk
+            && attributes->getBinary(kAttrFileLocation, pathData, pathSize) == kResultOk
+            && (pathData || pathSize == 0))
+        {
+            const std::string path(static_cast<const char*>(pathData), pathSize);
+            Take copy;
+            bool found = false;
+            {
+                std::lock_guard<std::mutex> lock(storeMutex);
+                if (const Take* take = takeStore->findTake(startTime))
+                {
+                    copy = *take;
+                    found = true;
+                }
+            }
+            // The file is written from the copy, with the store free for the audio thread.
+            if (found)
+                saveTakeAsMidiFile(std::move(copy), path);
+        }
+    }
+    else if (sameId(id, kMsgRecRequest) && attributes)
+    {
+        int64 startTime = 0;
+        if (attributes->getInt(kAttrStartTime, startTime) == kResultOk)
+        {
+            std::vector<uint8_t> payload;
+            bool found = false;
+            {
+                std::lock_guard<std::mutex> lock(storeMutex);
+                if (const Take* take = takeStore->findTake(startTime))
+                {
+                    payload = serializeTake(*take);
+                    found = true;
+                }
+            }
+            // Serialised under the lock (one pass, one allocation), sent without it.
+            if (found)
+                sendTakeData(payload);
+        }
+    }
+
+    // The base reads the "Text" attribute of a text message without checking that the
+    // message has attributes at all.
+    if (sameId(id, "TextMessage") && !attributes)
+        return kResultFalse;
+    return Component::notify(message);
 }
 
 } // namespace Dravlin

@@ -1,13 +1,21 @@
 #pragma once
 
 #include "analysis/note_state.h"
+#include "recording/pending_events.h"
 #include "recording/take_store.h"
 #include "sdk/audio_effect.h"
+
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Dravlin {
 
@@ -34,7 +42,37 @@ public:
     // audio thread
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) SMTG_OVERRIDE;
 
+    // the thread on which the host delivers the controller's messages
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
+
 private:
+    // audio thread: the phases of one block
+    void readProcessContext(const Steinberg::Vst::ProcessContext* context);
+    void handleParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+    void handleEvents(Steinberg::Vst::IEventList& input, Steinberg::Vst::IEventList& output);
+    void sendEndOfBlockMessages(bool notesChanged);
+    static void passThroughAudio(Steinberg::Vst::ProcessData& data);
+
+    // audio thread: conversion to raw MIDI, stamped with the block's position
+    void eventToMidiBytes(const Steinberg::Vst::Event& event, int64_t projectSamples, double projectMusic,
+                          RecordedEvent& out);
+    void stamp(int32_t sampleOffset, int64_t projectSamples, double projectMusic, RecordedEvent& out) const;
+
+    // audio thread: the take rule and the start-of-take messages
+    void appendToCurrentTake(RecordedEvent& event, bool mayStartTake);
+    void applyTakeRule(RecordedEvent& event, bool mayStartTake);
+    void drainPendingEvents();
+    void writePitchBendRangePreamble(Take& take);
+    void appendPreambleMessage(Take& take, uint8_t controller, uint8_t value);
+
+    // senders; nothing is reported when a message cannot be allocated or delivered
+    void sendNotesInfo(const uint8_t* flags);
+    void sendSummaryUpdate(const std::vector<TakeSummary>& rows);
+    void sendTakeData(const std::vector<uint8_t>& serializedTake);
+    void sendBinary(const char* messageId, const char* key, const void* data, size_t size);
+
+    void saveTakeAsMidiFile(Take take, const std::string& path);
+
     double tempo = 0.0;
     double projectTimeMusic = 0.0;
     float sampleRate = 0.0f;
@@ -47,6 +85,12 @@ private:
     std::unique_ptr<NoteState> noteState;
     std::unique_ptr<TakeStore> takeStore;
     std::unordered_map<int32_t, int16_t> noteChannels;  // note id -> MIDI channel
+
+    // Keeps the message handler's reads of the take store apart from the audio thread's
+    // writes. The audio thread only ever try-locks it; what it cannot write at once waits,
+    // in order, in pendingEvents.
+    std::mutex storeMutex;
+    PendingEvents pendingEvents;
 };
 
 } // namespace Dravlin

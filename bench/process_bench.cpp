@@ -1,0 +1,249 @@
+// Cost of one 512-frame stereo block while playing, against a plain copy of the same
+// buffers; and how a reader serialising a long take on another thread disturbs it.
+
+#include "recording/plugin_ids.h"
+#include "recording/take_serialization.h"
+#include "recording/wrenfold_processor.h"
+#include "tests/support/message_builder.h"
+#include "tests/support/process_data_builder.h"
+#include "tests/support/test_host_application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace Dravlin;
+using namespace Dravlin::Testing;
+
+namespace {
+
+constexpr int kFrames = 512;
+// The transport loops back after this many blocks, so takes stay bounded in a long run.
+constexpr int kBlocksPerTake = 200;
+
+class NullPeer : public IConnectionPoint
+{
+public:
+    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API notify(IMessage*) override { return kResultOk; }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+struct Rig
+{
+    Rig()
+    {
+        processor = new WrenfoldProcessor();
+        processor->initialize(&host);
+        processor->connect(&peer);
+        ProcessSetup setup{kRealtime, kSample32, kFrames, 48000.0};
+        processor->setupProcessing(setup);
+        processor->setActive(true);
+        block.setSampleRate(48000.0).setTempo(120.0).setPlaying(true).setNumSamples(kFrames);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kFrames; ++i)
+                block.input32(ch)[i] = 0.001f * static_cast<float>(i);
+    }
+    ~Rig()
+    {
+        processor->setActive(false);
+        processor->disconnect(&peer);
+        processor->terminate();
+        processor->release();
+    }
+
+    // 1 event in 4 a controller, the rest notes; `count` events in one block.
+    void fillEvents(int count, bool mixed)
+    {
+        block.inputEvents().clear();
+        block.outputEvents().clear();
+        for (int i = 0; i < count; ++i)
+        {
+            const int32 offset = (i * kFrames) / std::max(count, 1);
+            const auto pitch = static_cast<int16>(36 + (i / 2) % 48);
+            if (mixed && i % 4 == 3)
+                block.inputEvents().add(makeLegacyMidiCCOut(offset, 1, 0, static_cast<int8>(i & 0x7F)));
+            else if (mixed && i % 8 == 5)
+                block.inputEvents().add(makePolyPressure(offset, pitch, 0.5f));
+            else if (i % 2 == 0)
+                block.inputEvents().add(makeNoteOn(offset, pitch, 0.8f, 0, i));
+            else
+                block.inputEvents().add(makeNoteOff(offset, pitch, 0.0f, 0, i - 1));
+        }
+    }
+
+    void processBlock(int blockIndex)
+    {
+        block.setProjectTimeSamples(static_cast<int64>(blockIndex % kBlocksPerTake) * kFrames);
+        block.outputEvents().clear();
+        processor->process(block.data());
+    }
+
+    TestHostApplication host;
+    NullPeer peer;
+    WrenfoldProcessor* processor = nullptr;
+    ProcessDataBuilder block{kFrames};
+};
+
+void BM_CopyBaseline(benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            std::memcpy(rig.block.output32(ch), rig.block.input32(ch), sizeof(float) * kFrames);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyBaseline);
+
+void BM_ProcessPlaying(benchmark::State& state)
+{
+    const int events = static_cast<int>(state.range(0));
+    Rig rig;
+    rig.fillEvents(events, state.range(1) != 0);
+    int blockIndex = 0;
+    for (auto _ : state)
+    {
+        // The event lists are re-used; process only reads the input list.
+        rig.processBlock(blockIndex++);
+        benchmark::ClobberMemory();
+    }
+    state.counters["events"] = events;
+}
+BENCHMARK(BM_ProcessPlaying)->Args({0, 0})->Args({16, 0})->Args({256, 1});
+
+// Block times while another thread asks for a 200 000-event take again and again.
+void BM_ProcessWhileTakeIsSerialised(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Rig rig;
+    // One long take in slot 0 (positions grow, so no new take begins).
+    const int bigBlocks = 200000 / 256 + 1;
+    rig.fillEvents(256, false);
+    for (int b = 0; b < bigBlocks; ++b)
+    {
+        rig.block.setProjectTimeSamples(static_cast<int64>(b) * kFrames);
+        rig.processor->process(rig.block.data());
+    }
+    int64 start = 0;
+    {
+        // The only take's start time, from the rows the processor reports.
+        class Rows : public NullPeer
+        {
+        public:
+            tresult PLUGIN_API notify(IMessage* m) override
+            {
+                const void* data = nullptr;
+                uint32 size = 0;
+                if (std::strcmp(m->getMessageID(), kMsgSummaryUpdate) == 0
+                    && m->getAttributes()->getBinary(kAttrSummaryData, data, size) == kResultOk && size >= 8)
+                    std::memcpy(&start, data, 8);
+                return kResultOk;
+            }
+            int64 start = 0;
+        } rows;
+        rig.processor->disconnect(&rig.peer);
+        rig.processor->connect(&rows);
+        ProcessDataBuilder probe;
+        probe.setHasContext(false);
+        probe.inputParameterChanges().addPoint(kParamMainMode, 0, 0.0);
+        rig.processor->process(probe.data());
+        start = rows.start;
+        rig.processor->disconnect(&rows);
+        rig.processor->connect(&rig.peer);
+    }
+
+    rig.fillEvents(16, false);
+    auto measure = [&](int blocks, int firstBlock) {
+        std::vector<double> ns;
+        ns.reserve(static_cast<size_t>(blocks));
+        for (int b = 0; b < blocks; ++b)
+        {
+            rig.block.setProjectTimeSamples(static_cast<int64>(bigBlocks + firstBlock + b) * kFrames);
+            rig.block.outputEvents().clear();
+            const auto t0 = Clock::now();
+            rig.processor->process(rig.block.data());
+            ns.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+        }
+        std::sort(ns.begin(), ns.end());
+        return ns;
+    };
+
+    for (auto _ : state)
+    {
+        const auto quiet = measure(5000, 0);
+        std::atomic<bool> done{false};
+        std::atomic<int> serialised{0};
+        std::thread reader([&] {
+            TestHostApplication readerHost;
+            while (!done.load())
+            {
+                MessageBuilder(readerHost, kMsgRecRequest).setInt(kAttrStartTime, start).sendTo(*rig.processor);
+                serialised.fetch_add(1);
+            }
+        });
+        while (serialised.load() == 0)
+            std::this_thread::yield();
+        const auto busy = measure(5000, 5000);
+        done.store(true);
+        reader.join();
+
+        const double median = quiet[quiet.size() / 2];
+        const double p999 = busy[busy.size() * 999 / 1000];
+        state.counters["quiet_median_ns"] = median;
+        state.counters["busy_p999_ns"] = p999;
+        state.counters["busy_max_ns"] = busy.back();
+        state.counters["p999_over_median"] = p999 / median;
+        state.counters["serialisations"] = serialised.load();
+    }
+}
+BENCHMARK(BM_ProcessWhileTakeIsSerialised)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+Take bigTake()
+{
+    Take take{1, 48000.0f, {}};
+    take.events.reserve(200000);
+    for (int i = 0; i < 200000; ++i)
+        take.events.push_back(RecordedEvent{{0x90, static_cast<uint8_t>(i % 128), 100}, i * 10, 120.0, i / 96.0});
+    return take;
+}
+
+void BM_SerializeTake(benchmark::State& state)
+{
+    const Take take = bigTake();
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        auto out = serializeTake(take);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_SerializeTake)->Unit(benchmark::kMillisecond);
+
+void BM_DeserializeTake(benchmark::State& state)
+{
+    const auto payload = serializeTake(bigTake());
+    for (auto _ : state)
+    {
+        Take take = deserializeTake(payload.data(), payload.size());
+        benchmark::DoNotOptimize(take.events.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size()));
+}
+BENCHMARK(BM_DeserializeTake)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

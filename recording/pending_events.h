@@ -1,0 +1,54 @@
+#pragma once
+
+#include "recording/recorded_event.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Dravlin {
+
+// Events stamped while the take store was busy with a reader, kept in arrival order until
+// the audio thread gets the store again. Fixed capacity, allocated up front; pushing and
+// popping move the byte vectors and allocate nothing. Audio thread only.
+class PendingEvents
+{
+public:
+    struct Entry
+    {
+        RecordedEvent event;
+        bool mayStartTake = false;
+    };
+
+    explicit PendingEvents(size_t capacity) : ring(capacity) {}
+
+    bool empty() const { return count == 0; }
+    bool full() const { return count == ring.size(); }
+    size_t size() const { return count; }
+
+    // False when full; the event is then left untouched.
+    bool push(RecordedEvent& event, bool mayStartTake)
+    {
+        if (full())
+            return false;
+        Entry& slot = ring[(head + count) % ring.size()];
+        slot.event = std::move(event);
+        slot.mayStartTake = mayStartTake;
+        ++count;
+        return true;
+    }
+
+    Entry& front() { return ring[head]; }
+
+    void pop()
+    {
+        head = (head + 1) % ring.size();
+        --count;
+    }
+
+private:
+    std::vector<Entry> ring;
+    size_t head = 0;
+    size_t count = 0;
+};
+
+} // namespace Dravlin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "recording/take.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Dravlin {
+
+// Byte forms of takes and take-list rows inside processor-controller messages: raw
+// little-endian records without header or version.
+
+constexpr size_t kSummaryRowSize = 24;
+constexpr size_t kTakeHeaderSize = 16;
+constexpr size_t kEventRecordSize = 28;  // an event record without message bytes
+
+std::vector<uint8_t> serializeTake(const Take& take);
+// Trusts nothing in the payload: never reads past `size`, never reserves more events than
+// the remaining bytes can describe. A short or damaged payload gives fewer, zero-filled or
+// byte-less events.
+Take deserializeTake(const uint8_t* data, size_t size);
+
+std::vector<uint8_t> serializeSummaries(const std::vector<TakeSummary>& rows);
+
+// Bounded reads: when the field fits before `size` it is read and `pos` advances;
+// otherwise the result is 0 and `pos` stays.
+uint32_t readTakeUInt32(const uint8_t* data, size_t size, size_t& pos);
+float readTakeFloat(const uint8_t* data, size_t size, size_t& pos);
+double readTakeDouble(const uint8_t* data, size_t size, size_t& pos);
+int64_t readTakeInt64(const uint8_t* data, size_t size, size_t& pos);
+
+} // namespace Dravlin
