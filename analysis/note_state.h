@@ -1,8 +1,11 @@
 #pragma once
 
 #include "analysis/chord_match.h"
+#include "analysis/chord_result.h"
+#include "analysis/scale_match.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +31,24 @@ public:
     void setNote(uint8_t note, uint8_t velocity);
     void clearNote(uint8_t note);
     uint8_t* copyNotes(uint8_t* out) const;
+
+    // Names the chord the flagged notes form (any non-zero byte means held); the object's own
+    // flags are not read. Rewrites the working lists, so one call at a time per object. Allocates
+    // nothing while at most 16 notes are held. UI thread in the controller.
+    ChordResult detectChord(const NoteFlags& flags);
+    ChordResult currentChord();
+
+    // Up to four scales or modes that contain every flagged pitch class, best first, each name
+    // at most once; empty when nothing is held. Touches no object data, so any thread may call it.
+    static std::vector<ScaleMatch> detectScales(const NoteFlags& flags);
+    std::vector<ScaleMatch> currentScales() const;
+
+    // out = the distinct note % 12 of the notes, ascending.
+    static void uniquePitchClasses(const std::vector<int32_t>& notes, std::vector<int32_t>& out);
+    // out = the intervals of the rotation of pitchClasses rooted on pitchClasses[index]: each
+    // (pc - root + 12) % 12, ascending, without duplicates. Empty when index is out of range.
+    static void intervalsFromRotation(const std::vector<int32_t>& pitchClasses, size_t index,
+                                      std::vector<int32_t>& out);
 
 private:
     std::array<uint8_t, kNoteCount> held{};
