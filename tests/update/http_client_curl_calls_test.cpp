@@ -1,0 +1,250 @@
+// Linked with --wrap for the libcurl functions below: the test sees every call that
+// HttpClient::get makes to them, in order, while the calls still reach libcurl.
+
+#include "update/http_client.h"
+
+#include "tests/support/http/http_test_server.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Call
+{
+    std::string what;  // "init", "setopt", "append", "free_all", "cleanup"
+    CURLoption option = CURLoption(0);
+    long number = 0;
+    std::string text;                 // string options
+    std::vector<std::string> lines;   // header list options
+    const void* pointer = nullptr;
+};
+
+Call callOf(const char* what, const char* text = "")
+{
+    Call call;
+    call.what = what;
+    call.text = text;
+    return call;
+}
+
+std::vector<Call> calls;
+bool failEasyInit = false;
+int failAppendAt = 0;  // 1-based count of the append that fails; 0: none
+int appendCount = 0;
+
+} // namespace
+
+extern "C" {
+CURL* __real_curl_easy_init(void);
+CURLcode __real_curl_easy_setopt(CURL* handle, CURLoption option, ...);
+curl_slist* __real_curl_slist_append(curl_slist* list, const char* line);
+void __real_curl_slist_free_all(curl_slist* list);
+void __real_curl_easy_cleanup(CURL* handle);
+
+CURL* __wrap_curl_easy_init(void)
+{
+    calls.push_back(callOf("init"));
+    return failEasyInit ? nullptr : __real_curl_easy_init();
+}
+
+CURLcode __wrap_curl_easy_setopt(CURL* handle, CURLoption option, ...)
+{
+    Call call = callOf("setopt");
+    call.option = option;
+    va_list arguments;
+    va_start(arguments, option);
+    CURLcode result;
+    if (option < CURLOPTTYPE_OBJECTPOINT)
+    {
+        call.number = va_arg(arguments, long);
+        result = __real_curl_easy_setopt(handle, option, call.number);
+    }
+    else if (option < CURLOPTTYPE_FUNCTIONPOINT)
+    {
+        void* pointer = va_arg(arguments, void*);
+        call.pointer = pointer;
+        if (option == CURLOPT_URL || option == CURLOPT_USERAGENT)
+            call.text = static_cast<const char*>(pointer);
+        if (option == CURLOPT_HTTPHEADER)
+            for (const curl_slist* item = static_cast<const curl_slist*>(pointer); item; item = item->next)
+                call.lines.push_back(item->data);
+        result = __real_curl_easy_setopt(handle, option, pointer);
+    }
+    else if (option == CURLOPT_WRITEFUNCTION)
+    {
+        const curl_write_callback function = va_arg(arguments, curl_write_callback);
+        call.pointer = reinterpret_cast<const void*>(function);
+        result = __real_curl_easy_setopt(handle, option, function);
+    }
+    else
+    {
+        va_end(arguments);
+        ADD_FAILURE() << "option of an unexpected kind: " << option;
+        return CURLE_UNKNOWN_OPTION;
+    }
+    va_end(arguments);
+    calls.push_back(call);
+    return result;
+}
+
+curl_slist* __wrap_curl_slist_append(curl_slist* list, const char* line)
+{
+    calls.push_back(callOf("append", line));
+    if (++appendCount == failAppendAt)
+        return nullptr;
+    return __real_curl_slist_append(list, line);
+}
+
+void __wrap_curl_slist_free_all(curl_slist* list)
+{
+    calls.push_back(callOf("free_all"));
+    __real_curl_slist_free_all(list);
+}
+
+void __wrap_curl_easy_cleanup(CURL* handle)
+{
+    calls.push_back(callOf("cleanup"));
+    __real_curl_easy_cleanup(handle);
+}
+}
+
+namespace Dravlin {
+namespace {
+
+class HttpClientCurlCalls : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        calls.clear();
+        failEasyInit = false;
+        failAppendAt = 0;
+        appendCount = 0;
+    }
+
+    static std::vector<std::string> kinds()
+    {
+        std::vector<std::string> out;
+        for (const Call& call : calls)
+            out.push_back(call.what);
+        return out;
+    }
+
+    static std::vector<CURLoption> options()
+    {
+        std::vector<CURLoption> out;
+        for (const Call& call : calls)
+            if (call.what == "setopt")
+                out.push_back(call.option);
+        return out;
+    }
+
+    static const Call& option(CURLoption wanted)
+    {
+        for (const Call& call : calls)
+            if (call.what == "setopt" && call.option == wanted)
+                return call;
+        static const Call none;
+        ADD_FAILURE() << "option not set: " << wanted;
+        return none;
+    }
+};
+
+TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
+{
+    Testing::HttpTestServer server;
+    server.setReply("/ok", Testing::textReply(200, "fine"));
+    const std::string padded = server.url("/ok") + "#tail";
+    const std::string_view url(padded.data(), padded.size() - 5);
+
+    struct Case
+    {
+        std::vector<std::string> defaults, extras;
+        bool follow;
+        uint32_t timeoutMs;
+        std::string agent;
+    };
+    const Case cases[] = {
+        {{}, {}, true, 15000, "Tonquil VST 1.0"},
+        {{}, {}, false, 4294967295u, ""},
+        {{"X-A: 1", "X-B: 2"}, {}, false, 1, "agent"},
+        {{}, {"X-C: 3"}, true, 0, "agent"},
+        {{"X-A: 1", "X-B: 2"}, {"X-C: 3", "X-D: 4"}, true, 250000, "agent"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.agent + " " + std::to_string(c.timeoutMs));
+        calls.clear();
+        const HttpResponse response = HttpClient(c.defaults, c.agent).get(url, c.extras, c.timeoutMs, c.follow);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, "fine");
+
+        std::vector<std::string> lines = c.defaults;
+        lines.insert(lines.end(), c.extras.begin(), c.extras.end());
+        std::vector<CURLoption> expected = {CURLOPT_URL};
+        if (!lines.empty())
+            expected.push_back(CURLOPT_HTTPHEADER);
+        for (CURLoption o : {CURLOPT_USERAGENT, CURLOPT_FOLLOWLOCATION, CURLOPT_TIMEOUT_MS, CURLOPT_NOPROGRESS,
+                             CURLOPT_WRITEFUNCTION, CURLOPT_WRITEDATA, CURLOPT_ERRORBUFFER})
+            expected.push_back(o);
+        EXPECT_EQ(options(), expected);
+
+        EXPECT_EQ(option(CURLOPT_URL).text, server.url("/ok"));
+        if (!lines.empty())
+        {
+            EXPECT_EQ(option(CURLOPT_HTTPHEADER).lines, lines);
+        }
+        EXPECT_EQ(option(CURLOPT_USERAGENT).text, c.agent);
+        EXPECT_EQ(option(CURLOPT_FOLLOWLOCATION).number, c.follow ? 1 : 0);
+        EXPECT_EQ(option(CURLOPT_TIMEOUT_MS).number, static_cast<long>(c.timeoutMs));
+        EXPECT_EQ(option(CURLOPT_NOPROGRESS).number, 1);
+        EXPECT_EQ(option(CURLOPT_WRITEFUNCTION).pointer, reinterpret_cast<const void*>(&appendToString));
+        EXPECT_NE(option(CURLOPT_WRITEDATA).pointer, nullptr);
+        EXPECT_NE(option(CURLOPT_ERRORBUFFER).pointer, nullptr);
+
+        // The list goes first, then the handle, and each exactly once.
+        std::vector<std::string> tail = {"cleanup"};
+        if (!lines.empty())
+            tail.insert(tail.begin(), "free_all");
+        const std::vector<std::string> all = kinds();
+        ASSERT_GE(all.size(), tail.size());
+        EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(tail.size()), all.end()), tail);
+        EXPECT_EQ(all.front(), "init");
+        EXPECT_EQ(std::count(all.begin(), all.end(), "cleanup"), 1);
+        EXPECT_EQ(std::count(all.begin(), all.end(), "free_all"), lines.empty() ? 0 : 1);
+    }
+}
+
+TEST_F(HttpClientCurlCalls, NoHandleMeansNothingElseIsDone)
+{
+    failEasyInit = true;
+    const HttpResponse response = HttpClient({"X-A: 1"}, "agent").get("http://127.0.0.1:9/", {"X-B: 2"}, 1000, true);
+    EXPECT_EQ(response.status, 0);
+    EXPECT_EQ(response.body, "");
+    EXPECT_EQ(response.error, "curl_easy_init() failed");
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"init"}));
+}
+
+TEST_F(HttpClientCurlCalls, HeaderListThatCannotGrowFreesWhatWasBuilt)
+{
+    failAppendAt = 3;
+    const HttpClient client({"X-A: 1", "X-B: 2"}, "agent");
+    EXPECT_THROW((void)client.get("http://127.0.0.1:9/", {"X-C: 3"}, 1000, true), std::bad_alloc);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"init", "append", "append", "append", "free_all", "cleanup"}));
+
+    // The first line cannot be added: there is no list to free.
+    SetUp();
+    failAppendAt = 1;
+    EXPECT_THROW((void)client.get("http://127.0.0.1:9/", {}, 1000, true), std::bad_alloc);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"init", "append", "cleanup"}));
+}
+
+} // namespace
+} // namespace Dravlin
