@@ -122,7 +122,10 @@ void BM_ProcessPlaying(benchmark::State& state)
 }
 BENCHMARK(BM_ProcessPlaying)->Args({0, 0})->Args({16, 0})->Args({256, 1});
 
-// Block times while another thread asks for a 200 000-event take again and again.
+// Block times while another thread asks for a 200 000-event take again and again. Blocks
+// are paced one every 100 us, about a hundred times the rate a host calls process at
+// 48 kHz with 512 frames, rather than back to back: a host never calls faster than audio
+// flows, and the reader must get its turns in between as it would in a real session.
 void BM_ProcessWhileTakeIsSerialised(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -167,8 +170,12 @@ void BM_ProcessWhileTakeIsSerialised(benchmark::State& state)
     auto measure = [&](int blocks, int firstBlock) {
         std::vector<double> ns;
         ns.reserve(static_cast<size_t>(blocks));
+        const auto begin = Clock::now();
         for (int b = 0; b < blocks; ++b)
         {
+            while (Clock::now() < begin + std::chrono::microseconds(100) * b)
+            {
+            }
             rig.block.setProjectTimeSamples(static_cast<int64>(bigBlocks + firstBlock + b) * kFrames);
             rig.block.outputEvents().clear();
             const auto t0 = Clock::now();

@@ -83,18 +83,26 @@ std::vector<uint8_t> serializeTake(const Take& take)
 
     std::vector<uint8_t> out;
     out.reserve(total);
+    appendTakeHeader(take, static_cast<uint32_t>(take.events.size()), out);
+    for (const auto& event : take.events)
+        appendEventRecord(event, out);
+    return out;
+}
+
+void appendTakeHeader(const Take& take, uint32_t eventCount, std::vector<uint8_t>& out)
+{
     appendLE(out, static_cast<uint64_t>(take.startTime), 8);
     appendLE(out, bitsOf(take.sampleRate), 4);
-    appendLE(out, static_cast<uint32_t>(take.events.size()), 4);
-    for (const auto& event : take.events)
-    {
-        appendLE(out, static_cast<uint64_t>(event.samplePos), 8);
-        appendLE(out, bitsOf(event.tempo), 8);
-        appendLE(out, bitsOf(event.ppq), 8);
-        appendLE(out, static_cast<uint32_t>(event.bytes.size()), 4);
-        out.insert(out.end(), event.bytes.begin(), event.bytes.end());
-    }
-    return out;
+    appendLE(out, eventCount, 4);
+}
+
+void appendEventRecord(const RecordedEvent& event, std::vector<uint8_t>& out)
+{
+    appendLE(out, static_cast<uint64_t>(event.samplePos), 8);
+    appendLE(out, bitsOf(event.tempo), 8);
+    appendLE(out, bitsOf(event.ppq), 8);
+    appendLE(out, static_cast<uint32_t>(event.bytes.size()), 4);
+    out.insert(out.end(), event.bytes.begin(), event.bytes.end());
 }
 
 Take deserializeTake(const uint8_t* data, size_t size)

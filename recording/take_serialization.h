@@ -16,6 +16,10 @@ constexpr size_t kTakeHeaderSize = 16;
 constexpr size_t kEventRecordSize = 28;  // an event record without message bytes
 
 std::vector<uint8_t> serializeTake(const Take& take);
+// The same bytes written piece by piece: the header with the number of events that will
+// follow, then one record per event.
+void appendTakeHeader(const Take& take, uint32_t eventCount, std::vector<uint8_t>& out);
+void appendEventRecord(const RecordedEvent& event, std::vector<uint8_t>& out);
 // Trusts nothing in the payload: never reads past `size`, never reserves more events than
 // the remaining bytes can describe. A short or damaged payload gives fewer, zero-filled or
 // byte-less events.

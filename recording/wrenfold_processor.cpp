@@ -10,7 +10,9 @@
 #include "platform/file_write.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -24,6 +26,10 @@ static_assert(std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_a
 
 // Room for the events of many blocks while a reader copies or serialises a long take.
 constexpr size_t kPendingEventCapacity = 16384;
+// Events a reader copies or serialises per hold of the store lock.
+constexpr size_t kEventsPerSlice = 1024;
+// How long a reader at most lets the audio thread catch up between two slices.
+constexpr auto kGiveWayLimit = std::chrono::milliseconds(2);
 constexpr size_t kNoteChannelBuckets = 256;
 
 bool sameId(const char* a, const char* b)
@@ -417,7 +423,10 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
     if (!lock.owns_lock())
     {
         if (pendingEvents.push(event, mayStartTake))
+        {
+            eventsWaiting.store(true, std::memory_order_release);
             return;
+        }
         // The queue is full: waiting is the only way to keep every event.
         lock.lock();
     }
@@ -433,6 +442,7 @@ void WrenfoldProcessor::drainPendingEvents()
         applyTakeRule(entry.event, entry.mayStartTake);
         pendingEvents.pop();
     }
+    eventsWaiting.store(false, std::memory_order_release);
 }
 
 void WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake)
@@ -446,6 +456,7 @@ void WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake)
     else if (mayStartTake && !current->events.empty() && event.samplePos < current->events.back().samplePos)
     {
         takeStore->pushDown();
+        ++pushDownCount;
         current = &takeStore->startTake(0);
         writePitchBendRangePreamble(*current);
     }
@@ -501,6 +512,84 @@ void WrenfoldProcessor::saveTakeAsMidiFile(Take take, const std::string& path)
     Platform::writeFileBytes(path, TakeStore::writeMidiFile(take.events));
 }
 
+template <typename Visit>
+bool WrenfoldProcessor::readTakeInSlices(int64_t startTime, Visit&& visit)
+{
+    // Events are only ever appended to a take, and a take only moves down one slot at a
+    // time, so the slice boundaries fixed at the first hold describe the take exactly as it
+    // was then: the read sees the store as it was before or after each write, never during.
+    size_t total = 0;
+    size_t next = 0;
+    size_t slot = 0;
+    uint64_t pushesAtStart = 0;
+    for (bool first = true;; first = false)
+    {
+        {
+            std::lock_guard<std::mutex> lock(storeMutex);
+            const Take* take = nullptr;
+            if (first)
+            {
+                take = takeStore->findTake(startTime);
+                if (!take)
+                    return false;
+                slot = static_cast<size_t>(take - &takeStore->take(0));
+                pushesAtStart = pushDownCount;
+                total = take->events.size();
+            }
+            else
+            {
+                const uint64_t moved = pushDownCount - pushesAtStart;
+                if (moved >= static_cast<uint64_t>(takeStore->getSlotCount()) - slot)
+                    return false;  // it fell out of the store meanwhile
+                take = &takeStore->take(static_cast<int32_t>(slot + moved));
+            }
+            const size_t end = std::min(total, next + kEventsPerSlice);
+            visit(*take, next, end, total);
+            next = end;
+            if (next >= total)
+                return true;
+        }
+        giveWayToAudioThread();
+    }
+}
+
+void WrenfoldProcessor::giveWayToAudioThread()
+{
+    // Events that waited for this reader go into the take at the audio thread's next try.
+    const auto until = std::chrono::steady_clock::now() + kGiveWayLimit;
+    while (eventsWaiting.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+}
+
+bool WrenfoldProcessor::copyStoredTake(int64_t startTime, Take& out)
+{
+    return readTakeInSlices(startTime, [&out](const Take& take, size_t begin, size_t end, size_t total) {
+        if (begin == 0)
+        {
+            out.startTime = take.startTime;
+            out.sampleRate = take.sampleRate;
+            out.events.clear();
+            out.events.reserve(total);
+        }
+        out.events.insert(out.events.end(), take.events.begin() + static_cast<std::ptrdiff_t>(begin),
+                          take.events.begin() + static_cast<std::ptrdiff_t>(end));
+    });
+}
+
+bool WrenfoldProcessor::serializeStoredTake(int64_t startTime, std::vector<uint8_t>& out)
+{
+    return readTakeInSlices(startTime, [&out](const Take& take, size_t begin, size_t end, size_t total) {
+        if (begin == 0)
+        {
+            out.clear();
+            out.reserve(kTakeHeaderSize + total * (kEventRecordSize + 3));
+            appendTakeHeader(take, static_cast<uint32_t>(total), out);
+        }
+        for (size_t i = begin; i < end; ++i)
+            appendEventRecord(take.events[i], out);
+    });
+}
+
 tresult PLUGIN_API WrenfoldProcessor::notify(IMessage* message)
 {
     if (!message)
@@ -518,18 +607,9 @@ tresult PLUGIN_API WrenfoldProcessor::notify(IMessage* message)
             && (pathData || pathSize == 0))
         {
             const std::string path(static_cast<const char*>(pathData), pathSize);
+            // The file is written from a copy, with the store free for the audio thread.
             Take copy;
-            bool found = false;
-            {
-                std::lock_guard<std::mutex> lock(storeMutex);
-                if (const Take* take = takeStore->findTake(startTime))
-                {
-                    copy = *take;
-                    found = true;
-                }
-            }
-            // The file is written from the copy, with the store free for the audio thread.
-            if (found)
+            if (copyStoredTake(startTime, copy))
                 saveTakeAsMidiFile(std::move(copy), path);
         }
     }
@@ -538,18 +618,9 @@ tresult PLUGIN_API WrenfoldProcessor::notify(IMessage* message)
         int64 startTime = 0;
         if (attributes->getInt(kAttrStartTime, startTime) == kResultOk)
         {
+            // Serialised straight from the store, sent without holding it.
             std::vector<uint8_t> payload;
-            bool found = false;
-            {
-                std::lock_guard<std::mutex> lock(storeMutex);
-                if (const Take* take = takeStore->findTake(startTime))
-                {
-                    payload = serializeTake(*take);
-                    found = true;
-                }
-            }
-            // Serialised under the lock (one pass, one allocation), sent without it.
-            if (found)
+            if (serializeStoredTake(startTime, payload))
                 sendTakeData(payload);
         }
     }

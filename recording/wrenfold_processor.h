@@ -73,6 +73,15 @@ private:
 
     void saveTakeAsMidiFile(Take take, const std::string& path);
 
+    // message thread: a stored take read slice by slice, each slice under the store lock,
+    // so that the audio thread is never kept from the store for long. `visit` gets the
+    // take, the slice [begin, end) and the take's event count when the read began.
+    template <typename Visit>
+    bool readTakeInSlices(int64_t startTime, Visit&& visit);
+    bool copyStoredTake(int64_t startTime, Take& out);
+    bool serializeStoredTake(int64_t startTime, std::vector<uint8_t>& out);
+    void giveWayToAudioThread();
+
     double tempo = 0.0;
     double projectTimeMusic = 0.0;
     float sampleRate = 0.0f;
@@ -91,6 +100,8 @@ private:
     // in order, in pendingEvents.
     std::mutex storeMutex;
     PendingEvents pendingEvents;
+    std::atomic<bool> eventsWaiting{false};  // pendingEvents holds events (a hint to readers)
+    uint64_t pushDownCount = 0;               // takes moved down so far; under storeMutex
 };
 
 } // namespace Dravlin

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Brings a Debian 12 machine from nothing to a built plug-in.
+# Brings a Debian 12 machine from nothing to an installed plug-in: installs the missing
+# packages (with sudo unless run as root), builds the release bundle and copies it into
+# the user's VST 3 folder (~/.vst3, or TONQUIL_VST3_DIR).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 tools/install-packages.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTONQUIL_BUILD_TESTS=OFF -DTONQUIL_BUILD_BENCHMARKS=OFF
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTONQUIL_BUILD_TESTS=OFF \
+  -DTONQUIL_BUILD_BENCHMARKS=OFF "$@"
 cmake --build build/release -j "$(nproc)"
+
+dest=${TONQUIL_VST3_DIR:-$HOME/.vst3}
+mkdir -p "$dest"
+rm -rf "$dest/Tonquil.vst3"
+cp -R build/release/Tonquil.vst3 "$dest/"
+echo "Installed $dest/Tonquil.vst3"

@@ -68,6 +68,32 @@ TEST_F(ProcessorMessages, RecRequestAnswersWithTheTake)
     EXPECT_EQ(serializeTake(take), payload);
 }
 
+TEST_F(ProcessorMessages, LongTakesComeBackWhole)
+{
+    // Longer than what a reader takes in one hold of the store.
+    block.setPlaying(true);
+    for (int b = 0; b < 100; ++b)
+    {
+        for (int i = 0; i < 25; ++i)
+            block.inputEvents().add(makePolyPressure(i * 10, static_cast<int16>(i), (b % 100) / 100.0f));
+        process();
+        block.nextBlock();
+    }
+    const auto all = takes();
+    ASSERT_EQ(all.size(), 1u);
+    ASSERT_EQ(all[0].events.size(), 7u + 2500u);
+    for (size_t i = 7; i < all[0].events.size(); ++i)
+        ASSERT_EQ(all[0].events[i].bytes[1], (i - 7) % 25) << i;
+
+    const fs::path file = dir / "long.mid";
+    MessageBuilder(host, kMsgSummarySave)
+        .setInt(kAttrStartTime, all[0].startTime)
+        .setBinaryText(kAttrFileLocation, file.string())
+        .sendTo(*processor);
+    // Header, track header, 7 + 2500 events of 4 bytes (delta, 3 bytes) at most, end of track.
+    EXPECT_GT(readFile(file).size(), 22u + 2500u * 4u);
+}
+
 TEST_F(ProcessorMessages, RequestsThatGetNoAnswer)
 {
     const int64_t start = recordOneTake();
