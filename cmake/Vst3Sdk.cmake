@@ -26,6 +26,7 @@ add_library(tonquil_vst3sdk STATIC
   ${_sdk}/pluginterfaces/base/funknown.cpp
   ${_sdk}/pluginterfaces/base/ustring.cpp
   ${_sdk}/public.sdk/source/common/memorystream.cpp
+  ${_sdk}/public.sdk/source/common/pluginview.cpp
   ${_sdk}/public.sdk/source/vst/vstbus.cpp
   ${_sdk}/public.sdk/source/vst/vstcomponent.cpp
   ${_sdk}/public.sdk/source/vst/vstcomponentbase.cpp
@@ -36,7 +37,8 @@ add_library(tonquil_vst3sdk STATIC
 target_include_directories(tonquil_vst3sdk SYSTEM PUBLIC "${_sdk}")
 # A reference count that cannot be read back racily: every link that uses the SDK takes
 # our version of FUnknownPrivate::atomicAdd.
-target_sources(tonquil_vst3sdk PRIVATE ${PROJECT_SOURCE_DIR}/sdk/atomic_ref_count.cpp)
+target_sources(tonquil_vst3sdk PRIVATE ${PROJECT_SOURCE_DIR}/sdk/atomic_ref_count.cpp
+                                       ${PROJECT_SOURCE_DIR}/sdk/plug_view_iid.cpp)
 target_link_options(tonquil_vst3sdk INTERFACE
   "LINKER:--wrap=_ZN9Steinberg15FUnknownPrivate9atomicAddERii")
 # RELEASE selects the SDK's shipping configuration in every translation unit alike.
