@@ -1,0 +1,53 @@
+# The plug-in itself: Tonquil.vst3/Contents/x86_64-linux/Tonquil.so with Contents/Resources
+# beside it, the layout VST 3 hosts look for on Linux.
+
+set(TONQUIL_VENDOR_URL "www.dravlin.example" CACHE STRING
+    "The vendor's web address in the factory information: a bare host name, no scheme")
+set(TONQUIL_VENDOR_EMAIL "mailto:support@dravlin.example" CACHE STRING
+    "The vendor's support address in the factory information, as a mailto URI")
+# Both are pasted into C++ string literals.
+foreach(setting TONQUIL_VENDOR_URL TONQUIL_VENDOR_EMAIL)
+  if("${${setting}}" MATCHES "[\"\\\\]" OR "${${setting}}" MATCHES "[\r\n]")
+    message(FATAL_ERROR "${setting} may not contain quotes, backslashes or line breaks")
+  endif()
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/controller/vendor_info.h.in
+               ${CMAKE_BINARY_DIR}/generated/controller/vendor_info.h @ONLY)
+
+# The factory and the module entry as objects, so that both the shared object and the
+# in-process tests contain every one of them.
+add_library(tonquil_plugin_objects OBJECT
+  ${PROJECT_SOURCE_DIR}/controller/module_init.cpp
+  ${PROJECT_SOURCE_DIR}/controller/plugin_factory.cpp
+  ${PROJECT_SOURCE_DIR}/sdk/module_entry.cpp
+)
+target_include_directories(tonquil_plugin_objects PUBLIC ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(tonquil_plugin_objects PUBLIC tonquil_controller tonquil_recording tonquil_sdk)
+tonquil_warnings(tonquil_plugin_objects)
+
+set(TONQUIL_BUNDLE_DIR ${CMAKE_BINARY_DIR}/Tonquil.vst3)
+add_library(Tonquil MODULE $<TARGET_OBJECTS:tonquil_plugin_objects>)
+target_link_libraries(Tonquil PRIVATE tonquil_plugin_objects)
+set_target_properties(Tonquil PROPERTIES
+  PREFIX ""
+  OUTPUT_NAME Tonquil
+  LIBRARY_OUTPUT_DIRECTORY ${TONQUIL_BUNDLE_DIR}/Contents/x86_64-linux)
+target_link_options(Tonquil PRIVATE
+  "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map"
+  "LINKER:--no-undefined"
+  "LINKER:--exclude-libs,ALL")
+set_property(TARGET Tonquil APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+
+# Resources: whatever resources/ holds is copied into the bundle on every build.
+add_custom_command(TARGET Tonquil POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TONQUIL_BUNDLE_DIR}/Contents/Resources
+  VERBATIM)
+if(EXISTS ${PROJECT_SOURCE_DIR}/resources)
+  add_custom_command(TARGET Tonquil POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources
+            ${TONQUIL_BUNDLE_DIR}/Contents/Resources
+    VERBATIM)
+endif()
+
+include(GNUInstallDirs)
+install(DIRECTORY ${TONQUIL_BUNDLE_DIR} DESTINATION ${CMAKE_INSTALL_LIBDIR}/vst3 USE_SOURCE_PERMISSIONS)
