@@ -150,7 +150,9 @@ tresult PLUGIN_API WrenfoldProcessor::terminate()
 
 tresult PLUGIN_API WrenfoldProcessor::setActive(TBool)
 {
-    // Takes and held notes deliberately survive deactivation.
+    // Takes and held notes deliberately survive deactivation. Processing is off here, so
+    // events still waiting for the store go in now rather than whenever processing resumes.
+    flushPendingEvents();
     return kResultOk;
 }
 
@@ -162,6 +164,7 @@ tresult PLUGIN_API WrenfoldProcessor::canProcessSampleSize(int32 symbolicSampleS
 
 tresult PLUGIN_API WrenfoldProcessor::setupProcessing(ProcessSetup& setup)
 {
+    flushPendingEvents();  // they belong to takes begun at the old rate
     projectTimeSamples = 0;
     sampleRate = static_cast<float>(setup.sampleRate);
     takeStore->setSampleRate(sampleRate);
@@ -223,12 +226,7 @@ tresult PLUGIN_API WrenfoldProcessor::process(ProcessData& data)
     }
     // Whatever had to wait for a reader goes in now if the store is free, so it does not
     // sit in the queue until the next recorded event.
-    if (!pendingEvents.empty())
-    {
-        std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
-        if (lock.owns_lock())
-            drainPendingEvents();
-    }
+    tryDrainPendingEvents();
     passThroughAudio(data);
     return kResultOk;
 }
@@ -269,7 +267,10 @@ void WrenfoldProcessor::handleParameterChanges(IParameterChanges* changes)
             {
                 mainMode.store(static_cast<float>(value));
                 if (static_cast<float>(value) == 0.0f)  // the events page wants fresh rows
+                {
+                    tryDrainPendingEvents();
                     sendSummaryUpdate(takeStore->summaries());
+                }
             }
         }
         else if (id == kParamBypass)
@@ -339,7 +340,10 @@ void WrenfoldProcessor::sendEndOfBlockMessages(bool notesChanged)
     uint8_t flags[kNoteCount];
     sendNotesInfo(noteState->copyNotes(flags));
     if (playing)
+    {
+        tryDrainPendingEvents();  // so the rows count what this block recorded
         sendSummaryUpdate(takeStore->summaries());
+    }
 }
 
 void WrenfoldProcessor::passThroughAudio(ProcessData& data)
@@ -434,6 +438,23 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
     applyTakeRule(event, mayStartTake);
 }
 
+void WrenfoldProcessor::tryDrainPendingEvents()
+{
+    if (pendingEvents.empty())
+        return;
+    std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
+    if (lock.owns_lock())
+        drainPendingEvents();
+}
+
+void WrenfoldProcessor::flushPendingEvents()
+{
+    // UI thread, only while process is not running: the queue is the audio thread's
+    // otherwise, and waiting for a reader here is fine.
+    std::lock_guard<std::mutex> lock(storeMutex);
+    drainPendingEvents();
+}
+
 void WrenfoldProcessor::drainPendingEvents()
 {
     while (!pendingEvents.empty())
@@ -447,20 +468,29 @@ void WrenfoldProcessor::drainPendingEvents()
 
 void WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake)
 {
-    Take* current = &takeStore->take(0);
-    if (current->startTime == 0)
-    {
-        current = &takeStore->startTake(0);
-        writePitchBendRangePreamble(*current);
-    }
-    else if (mayStartTake && !current->events.empty() && event.samplePos < current->events.back().samplePos)
+    const Take& current = takeStore->take(0);
+    const bool empty = current.startTime == 0;
+    // Equal positions stay in the take; only an earlier one means the host went back.
+    const bool wentBack = !empty && mayStartTake && !current.events.empty()
+                          && event.samplePos < current.events.back().samplePos;
+    if (empty || wentBack)
+        beginTake(wentBack, event.tempo);
+    takeStore->take(0).events.push_back(std::move(event));
+}
+
+void WrenfoldProcessor::beginTake(bool pushOthersDown, double startTempo)
+{
+    if (pushOthersDown)
     {
         takeStore->pushDown();
         ++pushDownCount;
-        current = &takeStore->startTake(0);
-        writePitchBendRangePreamble(*current);
     }
-    current->events.push_back(std::move(event));
+    Take& take = takeStore->startTake(0);
+    writePitchBendRangePreamble(take);
+    // The start-of-take messages carry the tempo of the block the starting event came in,
+    // also when that event had to wait for the store and this runs in a later block.
+    for (auto& opening : take.events)
+        opening.tempo = startTempo;
 }
 
 void WrenfoldProcessor::writePitchBendRangePreamble(Take& take)
@@ -522,6 +552,7 @@ bool WrenfoldProcessor::readTakeInSlices(int64_t startTime, Visit&& visit)
     size_t next = 0;
     size_t slot = 0;
     uint64_t pushesAtStart = 0;
+    bool giveWay = true;
     for (bool first = true;; first = false)
     {
         {
@@ -549,16 +580,23 @@ bool WrenfoldProcessor::readTakeInSlices(int64_t startTime, Visit&& visit)
             if (next >= total)
                 return true;
         }
-        giveWayToAudioThread();
+        if (giveWay)
+            giveWay = giveWayToAudioThread();
     }
 }
 
-void WrenfoldProcessor::giveWayToAudioThread()
+bool WrenfoldProcessor::giveWayToAudioThread()
 {
     // Events that waited for this reader go into the take at the audio thread's next try.
+    // False when the audio thread did not come (processing is off): no use waiting again.
     const auto until = std::chrono::steady_clock::now() + kGiveWayLimit;
-    while (eventsWaiting.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+    while (eventsWaiting.load(std::memory_order_acquire))
+    {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
         std::this_thread::yield();
+    }
+    return true;
 }
 
 bool WrenfoldProcessor::copyStoredTake(int64_t startTime, Take& out)

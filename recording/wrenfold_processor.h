@@ -61,7 +61,10 @@ private:
     // audio thread: the take rule and the start-of-take messages
     void appendToCurrentTake(RecordedEvent& event, bool mayStartTake);
     void applyTakeRule(RecordedEvent& event, bool mayStartTake);
+    void beginTake(bool pushOthersDown, double startTempo);
+    void tryDrainPendingEvents();
     void drainPendingEvents();
+    void flushPendingEvents();
     void writePitchBendRangePreamble(Take& take);
     void appendPreambleMessage(Take& take, uint8_t controller, uint8_t value);
 
@@ -80,7 +83,7 @@ private:
     bool readTakeInSlices(int64_t startTime, Visit&& visit);
     bool copyStoredTake(int64_t startTime, Take& out);
     bool serializeStoredTake(int64_t startTime, std::vector<uint8_t>& out);
-    void giveWayToAudioThread();
+    bool giveWayToAudioThread();
 
     double tempo = 0.0;
     double projectTimeMusic = 0.0;

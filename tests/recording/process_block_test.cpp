@@ -115,6 +115,7 @@ TEST_F(ProcessBlock, RecordingAcrossRecordingFlagAndStops)
 // One event after a note on at sample 1000: which events begin a new take.
 TEST_F(ProcessBlock, TakeRule)
 {
+    static const uint8 kSysex[] = {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
     struct Case { const char* name; Event event; int64 position; bool mapping; size_t takes; };
     const Case cases[] = {
         {"earlier note on", makeNoteOn(0, 62, 1.0f), 500, false, 2},
@@ -123,6 +124,8 @@ TEST_F(ProcessBlock, TakeRule)
         {"earlier note off", makeNoteOff(0, 60, 0.0f), 500, false, 1},
         {"earlier pressure", makePolyPressure(0, 60, 0.5f), 500, false, 1},
         {"earlier legacy cc", makeLegacyMidiCCOut(0, 7, 0, 100), 500, false, 1},
+        {"earlier note expression", makeNoteExpressionValue(0, 0, -1, 0.5), 500, false, 1},
+        {"earlier data", makeData(0, kSysex, sizeof kSysex), 500, false, 1},
         {"earlier mapping point", Event{}, 500, true, 2},
         {"equal mapping point", Event{}, 1000, true, 1},
     };
@@ -172,6 +175,18 @@ TEST_F(ProcessBlock, SixthTakeDropsTheOldest)
         ASSERT_EQ(all[slot].events.size(), 9u);
         EXPECT_EQ(all[slot].events[7].bytes[1], 65 - slot) << "newest first, the first take gone";
     }
+}
+
+TEST_F(ProcessBlock, ChannelsAreReducedToFourBits)
+{
+    block.setPlaying(true);
+    block.inputEvents().add(makeNoteOn(0, 60, 1.0f, 17, 1));
+    block.inputEvents().add(makePolyPressure(1, 60, 0.5f, 35));
+    block.inputEvents().add(makeNoteOff(2, 60, 0.0f, 17, 1));
+    block.inputEvents().add(makeNoteOn(3, 200, 1.0f, -1, 2));  // pitch's low seven bits too
+    process();
+    EXPECT_EQ(bytesOf(takes().at(0)),
+              startOfTakeAnd({{0x91, 60, 127}, {0xA3, 60, 64}, {0x81, 60, 0}, {0x9F, 200 & 0x7F, 127}}));
 }
 
 TEST_F(ProcessBlock, TinyVelocityClearsTheFlagButRecordsOne)
@@ -480,6 +495,19 @@ TEST_F(ProcessBlock, AudioPassThrough)
     EXPECT_EQ(block.output32(1)[3], 0.0f);
     EXPECT_EQ(block.outputBus().silenceFlags, 0b11u);
     block.setAudioBusCount(1, 1);
+
+    // Missing channel pointers: a null input is silence, a null output is skipped.
+    fill();
+    Sample32* savedIn = block.inputBus().channelBuffers32[0];
+    Sample32* savedOut = block.outputBus().channelBuffers32[1];
+    block.inputBus().channelBuffers32[0] = nullptr;
+    block.outputBus().channelBuffers32[1] = nullptr;
+    process();
+    EXPECT_EQ(block.output32(0)[9], 0.0f);
+    EXPECT_EQ(block.output32(1)[9], 9.0f);  // not written through a null pointer
+    EXPECT_EQ(block.outputBus().silenceFlags, 0b01u);
+    block.inputBus().channelBuffers32[0] = savedIn;
+    block.outputBus().channelBuffers32[1] = savedOut;
 
     // In place: untouched.
     block.setProcessInPlace(true);

@@ -90,8 +90,7 @@ TEST_F(ProcessorMessages, LongTakesComeBackWhole)
         .setInt(kAttrStartTime, all[0].startTime)
         .setBinaryText(kAttrFileLocation, file.string())
         .sendTo(*processor);
-    // Header, track header, 7 + 2500 events of 4 bytes (delta, 3 bytes) at most, end of track.
-    EXPECT_GT(readFile(file).size(), 22u + 2500u * 4u);
+    EXPECT_EQ(readFile(file), TakeStore::writeMidiFile(all[0].events));
 }
 
 TEST_F(ProcessorMessages, RequestsThatGetNoAnswer)
@@ -137,9 +136,9 @@ TEST_F(ProcessorMessages, SummarySaveWritesTheFileBeforeReturning)
                   .setBinaryText(kAttrFileLocation, file.string())
                   .sendTo(*processor),
               kResultFalse);
-    const Bytes bytes = readFile(file);
-    ASSERT_GE(bytes.size(), 22u);
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{'M', 'T', 'h', 'd'}));
+    const auto take = requestTake(start);
+    ASSERT_TRUE(take);
+    EXPECT_EQ(readFile(file), TakeStore::writeMidiFile(take->events));
 }
 
 TEST_F(ProcessorMessages, SummarySavesThatWriteNothing)

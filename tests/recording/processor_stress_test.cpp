@@ -40,6 +40,8 @@ TEST_F(ProcessorFixture, RecordingWhileTheTakeIsReadElsewhere)
     using Clock = std::chrono::steady_clock;
     constexpr int kBlockFrames = 64;
     constexpr int kMaxBlocks = 60000;
+    constexpr int kBlocksPerJump = 4000;
+    constexpr int kMaxJumps = 3;  // four takes in all: every one of them stays in the store
     const auto deadline = Clock::now() + std::chrono::seconds(3);
 
     CountingPeer counting;
@@ -73,12 +75,20 @@ TEST_F(ProcessorFixture, RecordingWhileTheTakeIsReadElsewhere)
         }
     });
 
-    // Expected: every event in order, each identified by its bytes and position.
+    // Expected: every event in order, each identified by its bytes and position. The
+    // transport jumps back now and then, so the take being read moves down the store.
     std::vector<std::pair<std::vector<uint8_t>, int64_t>> sent = {{{0x90, 0, 127}, 0}};
     int blocks = 1;
+    int takeFirstBlock = 0;
+    int jumps = 0;
     for (; blocks < kMaxBlocks && (Clock::now() < deadline || requests.load() < 3); ++blocks)
     {
-        const int64_t position = static_cast<int64_t>(blocks) * kBlockFrames;
+        if (blocks % kBlocksPerJump == 0 && jumps < kMaxJumps)
+        {
+            takeFirstBlock = blocks;
+            ++jumps;
+        }
+        const int64_t position = static_cast<int64_t>(blocks - takeFirstBlock) * kBlockFrames;
         block.nextBlock().setProjectTimeSamples(position);
         for (int k = 0; k < 4; ++k)
         {
@@ -100,21 +110,25 @@ TEST_F(ProcessorFixture, RecordingWhileTheTakeIsReadElsewhere)
     EXPECT_GT(requests.load(), 0);
     EXPECT_GT(counting.responses.load(), 0);
 
-    // A last empty block lets anything still waiting reach the take.
-    block.nextBlock().setProjectTimeSamples(static_cast<int64_t>(blocks) * kBlockFrames);
-    process();
+    // Deactivation lets anything still waiting reach its take.
+    processor->setActive(false);
 
     processor->disconnect(&counting);
     processor->connect(&peer);
     const auto all = takes();
-    ASSERT_EQ(all.size(), 1u);
-    const Take& take = all[0];
-    ASSERT_EQ(take.events.size(), 7 + sent.size());
+    ASSERT_EQ(all.size(), static_cast<size_t>(jumps + 1));
+    std::vector<RecordedEvent> recorded;
+    for (auto take = all.rbegin(); take != all.rend(); ++take)  // oldest first
+    {
+        ASSERT_GE(take->events.size(), 7u);
+        recorded.insert(recorded.end(), take->events.begin() + 7, take->events.end());
+    }
+    EXPECT_EQ(all.back().startTime, start);
+    ASSERT_EQ(recorded.size(), sent.size());
     for (size_t i = 0; i < sent.size(); ++i)
     {
-        const auto& event = take.events[7 + i];
-        ASSERT_EQ(event.bytes, sent[i].first) << "event " << i;
-        ASSERT_EQ(event.samplePos, sent[i].second) << "event " << i;
+        ASSERT_EQ(recorded[i].bytes, sent[i].first) << "event " << i;
+        ASSERT_EQ(recorded[i].samplePos, sent[i].second) << "event " << i;
     }
 }
 

@@ -114,9 +114,8 @@ TEST(TakeDeserialization, ByteCountPastTheEndKeepsNoBytes)
     EXPECT_TRUE(back.events[0].bytes.empty());
     EXPECT_EQ(back.events[0].samplePos, 1);
     // The second record is read from right after the count field, i.e. from the first
-    // event's message bytes onwards: its fields are whatever lies there, and nothing is
-    // read past the end.
-    EXPECT_NE(back.events[1].samplePos, 2);
+    // event's message bytes 90 3C 64 onwards, followed by the real record's 02 00 ...
+    EXPECT_EQ(back.events[1].samplePos, 0x02643C90);
 
     // A count of 0xFFFFFFFF at the very end cannot wrap the bound check.
     Bytes tail = serializeTake(Take{1, 1.0f, {RecordedEvent{{}, 0, 0.0, 0.0}}});
