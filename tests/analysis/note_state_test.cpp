@@ -74,6 +74,10 @@ TEST(NoteFunctions, FrequencyOfOctavesOfA)
     EXPECT_EQ(noteToFrequency(57), 220.0f);
     EXPECT_EQ(noteToFrequency(81), 880.0f);
     EXPECT_NEAR(noteToFrequency(60), 261.6256f, 1e-3f);
+    // Single precision all the way: a double evaluation rounds these differently.
+    EXPECT_EQ(noteToFrequency(0), 0x1.05a024p+3f);
+    EXPECT_EQ(noteToFrequency(1), 0x1.152ec2p+3f);
+    EXPECT_EQ(noteToFrequency(2), 0x1.25aa2cp+3f);
 }
 
 TEST(NoteFunctions, PitchClassAndOctave)

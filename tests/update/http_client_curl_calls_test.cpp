@@ -2,6 +2,8 @@
 // HttpClient::get makes to them, in order, while the calls still reach libcurl.
 
 #include "update/http_client.h"
+#include "update/update_checker.h"
+#include "update/update_endpoint.h"
 
 #include "tests/support/http/http_test_server.h"
 
@@ -244,6 +246,28 @@ TEST_F(HttpClientCurlCalls, HeaderListThatCannotGrowFreesWhatWasBuilt)
     failAppendAt = 1;
     EXPECT_THROW((void)client.get("http://127.0.0.1:9/", {}, 1000, true), std::bad_alloc);
     EXPECT_EQ(kinds(), (std::vector<std::string>{"init", "append", "cleanup"}));
+}
+
+} // namespace
+} // namespace Dravlin
+
+namespace Dravlin {
+namespace {
+
+// The fixed values the update endpoint expects, spelled out rather than taken from the
+// constants they must equal.
+TEST_F(HttpClientCurlCalls, UpdateCheckSendsTheProductsAgentAndWaitsFifteenSeconds)
+{
+    Testing::HttpTestServer server;
+    server.setReply("/update.txt", Testing::textReply(200, "1.0.1.1\r\n"));
+    const UpdateCheckResult result = UpdateChecker(kUpdateUserAgent).check(server.url("/update.txt"), "1.0.1.1");
+    EXPECT_EQ(result.status, UpdateStatus::UpToDate);
+    EXPECT_EQ(option(CURLOPT_USERAGENT).text, "Tonquil VST 1.0");
+    EXPECT_EQ(option(CURLOPT_TIMEOUT_MS).number, 15000);
+    EXPECT_EQ(option(CURLOPT_FOLLOWLOCATION).number, 1);
+    for (CURLoption o : options())
+        EXPECT_NE(o, CURLOPT_HTTPHEADER);
+    EXPECT_STREQ(kUpdateTextPath, "/tonquil/updates/vst/update.txt");
 }
 
 } // namespace
