@@ -5,12 +5,18 @@ set(TONQUIL_VENDOR_URL "www.dravlin.example" CACHE STRING
     "The vendor's web address in the factory information: a bare host name, no scheme")
 set(TONQUIL_VENDOR_EMAIL "mailto:support@dravlin.example" CACHE STRING
     "The vendor's support address in the factory information, as a mailto URI")
-# Both are pasted into C++ string literals.
+# Both are pasted into C++ string literals, and must leave room for the terminating zero
+# in the factory record's fixed fields (256 and 128 characters).
 foreach(setting TONQUIL_VENDOR_URL TONQUIL_VENDOR_EMAIL)
   if("${${setting}}" MATCHES "[\"\\\\]" OR "${${setting}}" MATCHES "[\r\n]")
     message(FATAL_ERROR "${setting} may not contain quotes, backslashes or line breaks")
   endif()
 endforeach()
+string(LENGTH "${TONQUIL_VENDOR_URL}" _url_length)
+string(LENGTH "${TONQUIL_VENDOR_EMAIL}" _email_length)
+if(_url_length GREATER 255 OR _email_length GREATER 127)
+  message(FATAL_ERROR "TONQUIL_VENDOR_URL may have at most 255 characters, TONQUIL_VENDOR_EMAIL at most 127")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/controller/vendor_info.h.in
                ${CMAKE_BINARY_DIR}/generated/controller/vendor_info.h @ONLY)
 
@@ -49,5 +55,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/resources)
     VERBATIM)
 endif()
 
-include(GNUInstallDirs)
-install(DIRECTORY ${TONQUIL_BUNDLE_DIR} DESTINATION ${CMAKE_INSTALL_LIBDIR}/vst3 USE_SOURCE_PERMISSIONS)
+# lib/vst3 under the prefix, never a multiarch library folder: that is where Linux hosts look.
+install(DIRECTORY ${TONQUIL_BUNDLE_DIR} DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)

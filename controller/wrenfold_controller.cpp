@@ -60,6 +60,9 @@ tresult PLUGIN_API WrenfoldController::queryInterface(const TUID iid, void** obj
 
 tresult PLUGIN_API WrenfoldController::initialize(FUnknown* context)
 {
+    // The base only notices a second call when the first one brought a host context.
+    if (parameters.getParameterCount() > 0)
+        return kResultFalse;
     const tresult result = EditControllerEx1::initialize(context);
     if (result != kResultOk)
         return result;

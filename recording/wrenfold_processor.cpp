@@ -132,6 +132,9 @@ FUnknown* WrenfoldProcessor::createInstance(void*)
 
 tresult PLUGIN_API WrenfoldProcessor::initialize(FUnknown* context)
 {
+    // The base only notices a second call when the first one brought a host context.
+    if (!audioInputs.empty())
+        return kResultFalse;
     const tresult result = Component::initialize(context);
     if (result != kResultOk)
         return result;

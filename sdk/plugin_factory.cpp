@@ -88,7 +88,7 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
             continue;
         FUnknown* instance = entry.create(entry.context);
         if (!instance)
-            return kOutOfMemory;
+            return kNoInterface;
         // The host gets the interface it asked for; the creation reference is dropped.
         const tresult result = instance->queryInterface(iid, obj);
         instance->release();

@@ -215,6 +215,14 @@ TEST_F(Lifecycle, ParametersExistFromInitializeToTerminate)
     EXPECT_EQ(toU16(info.title), u"Ch 16 Program Change");
 }
 
+TEST_F(Lifecycle, SecondInitializeWithoutAHostIsRefusedToo)
+{
+    EXPECT_EQ(controller->initialize(nullptr), kResultOk);
+    EXPECT_EQ(controller->initialize(nullptr), kResultFalse);
+    EXPECT_EQ(controller->getParameterCount(), 2098);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
 TEST(RangeParameterDescriptionTest, BecomesARangeParameter)
 {
     struct Case

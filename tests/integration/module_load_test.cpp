@@ -216,12 +216,11 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
         .setBinaryText(kAttrFileLocation, file.string())
         .sendTo(toProcessor);
     ASSERT_TRUE(fs::exists(file));
-    if (fs::exists(TONQUIL_MIDICSV_PATH))
-    {
-        const std::string csv = run(std::string(TONQUIL_MIDICSV_PATH) + " '" + file.string() + "'");
-        EXPECT_NE(csv.find("Note_on_c, 0, 60, 102"), std::string::npos) << csv;
-        EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
-    }
+    // An independent reader accepts the file (midicsv is one of the test packages).
+    ASSERT_TRUE(fs::exists(TONQUIL_MIDICSV_PATH)) << "midicsv not found when configuring";
+    const std::string csv = run(std::string(TONQUIL_MIDICSV_PATH) + " '" + file.string() + "'");
+    EXPECT_NE(csv.find("Note_on_c, 0, 60, 102"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
     fs::remove(file);
 
     // Teardown in the host's order.
@@ -236,6 +235,55 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
     mapping = nullptr;
     EXPECT_EQ(controller->release(), 0u);
     EXPECT_EQ(component->release(), 0u);
+    EXPECT_EQ(host.liveMessages(), 0);
+}
+
+// Many hosts hand each component the other's own connection point.
+TEST_F(LoadedModule, ComponentsJoinedDirectly)
+{
+    IPtr<IPluginFactory> factory = owned(getFactory());
+    IComponent* component = nullptr;
+    IEditController* controller = nullptr;
+    ASSERT_EQ(factory->createInstance(kWrenfoldProcessorUID, IComponent::iid, reinterpret_cast<void**>(&component)),
+              kResultOk);
+    ASSERT_EQ(factory->createInstance(kWrenfoldControllerUID, IEditController::iid,
+                                      reinterpret_cast<void**>(&controller)),
+              kResultOk);
+    TestHostApplication host;
+    ASSERT_EQ(component->initialize(&host), kResultOk);
+    ASSERT_EQ(controller->initialize(&host), kResultOk);
+    {
+        FUnknownPtr<IConnectionPoint> processorPoint(component);
+        FUnknownPtr<IConnectionPoint> controllerPoint(controller);
+        ASSERT_EQ(processorPoint->connect(controllerPoint), kResultOk);
+        ASSERT_EQ(controllerPoint->connect(processorPoint), kResultOk);
+
+        FUnknownPtr<IAudioProcessor> processor(component);
+        ProcessSetup setup{kRealtime, kSample64, 256, 44100.0};
+        ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(component->setActive(true), kResultOk);
+        ProcessDataBuilder block(256, kSample64);
+        block.setPlaying(true).setNumSamples(256);
+        block.inputEvents().add(makeNoteOn(0, 64, 1.0f, 0, 1));
+        block.input64(1)[3] = 0.25;
+        // The messages go straight into the controller's notify, within process.
+        ASSERT_EQ(processor->process(block.data()), kResultOk);
+        EXPECT_EQ(block.output64(1)[3], 0.25);
+        EXPECT_EQ(host.liveMessages(), 0);
+
+        // And a request from the controller's side is answered back into it at once.
+        EXPECT_EQ(MessageBuilder(host, kMsgRecRequest).setInt(kAttrStartTime, 0).sendTo(*processorPoint),
+                  kResultFalse);
+
+        EXPECT_EQ(component->setActive(false), kResultOk);
+        processorPoint->disconnect(controllerPoint);
+        controllerPoint->disconnect(processorPoint);
+    }
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    EXPECT_EQ(component->terminate(), kResultOk);
+    EXPECT_EQ(controller->release(), 0u);
+    EXPECT_EQ(component->release(), 0u);
+    EXPECT_EQ(host.createdMessages() > 0, true);
     EXPECT_EQ(host.liveMessages(), 0);
 }
 

@@ -146,6 +146,15 @@ TEST_F(Processor, SecondInitializeIsRefusedAndTerminateRemovesTheBuses)
     EXPECT_EQ(component->getBusCount(kEvent, kOutput), 1);
 }
 
+TEST_F(Processor, SecondInitializeWithoutAHostIsRefusedToo)
+{
+    EXPECT_EQ(component->initialize(nullptr), kResultOk);
+    EXPECT_EQ(component->initialize(nullptr), kResultFalse);
+    EXPECT_EQ(component->getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(component->getBusCount(kEvent, kInput), 1);
+    EXPECT_EQ(component->terminate(), kResultOk);
+}
+
 TEST_F(Processor, BusArrangements)
 {
     initialize();
