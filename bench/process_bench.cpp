@@ -5,6 +5,7 @@
 #include "recording/take_serialization.h"
 #include "recording/wrenfold_processor.h"
 #include "tests/support/message_builder.h"
+#include "tests/support/null_peer.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"
 
@@ -26,17 +27,6 @@ namespace {
 constexpr int kFrames = 512;
 // The transport loops back after this many blocks, so takes stay bounded in a long run.
 constexpr int kBlocksPerTake = 200;
-
-class NullPeer : public IConnectionPoint
-{
-public:
-    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API notify(IMessage*) override { return kResultOk; }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
 
 struct Rig
 {

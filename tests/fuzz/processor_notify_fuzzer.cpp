@@ -4,6 +4,7 @@
 
 #include "recording/plugin_ids.h"
 #include "recording/wrenfold_processor.h"
+#include "tests/support/null_peer.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"
 #include "tests/support/test_message.h"
@@ -19,17 +20,6 @@ using namespace Dravlin;
 using namespace Dravlin::Testing;
 
 namespace {
-
-class NullPeer : public IConnectionPoint
-{
-public:
-    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API notify(IMessage*) override { return kResultOk; }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
 
 struct Input
 {

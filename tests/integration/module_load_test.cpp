@@ -89,6 +89,22 @@ protected:
         }
     }
 
+    // Both classes created by class id through the module's factory, as a host does.
+    void createAndInitializeBoth(IComponent*& component, IEditController*& controller)
+    {
+        IPtr<IPluginFactory> factory = owned(getFactory());
+        ASSERT_TRUE(factory);
+        ASSERT_EQ(factory->createInstance(kWrenfoldProcessorUID, IComponent::iid,
+                                          reinterpret_cast<void**>(&component)),
+                  kResultOk);
+        ASSERT_EQ(factory->createInstance(kWrenfoldControllerUID, IEditController::iid,
+                                          reinterpret_cast<void**>(&controller)),
+                  kResultOk);
+        ASSERT_EQ(component->initialize(&host), kResultOk);
+        ASSERT_EQ(controller->initialize(&host), kResultOk);
+    }
+
+    TestHostApplication host;
     void* handle = nullptr;
     ModuleEntryFunc entry = nullptr;
     ModuleExitFunc exitModule = nullptr;
@@ -130,20 +146,10 @@ TEST_F(LoadedModule, FactoryListsBothClasses)
 
 TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
 {
-    IPtr<IPluginFactory> factory = owned(getFactory());
-    ASSERT_TRUE(factory);
-
     IComponent* component = nullptr;
     IEditController* controller = nullptr;
-    ASSERT_EQ(factory->createInstance(kWrenfoldProcessorUID, IComponent::iid, reinterpret_cast<void**>(&component)),
-              kResultOk);
-    ASSERT_EQ(factory->createInstance(kWrenfoldControllerUID, IEditController::iid,
-                                      reinterpret_cast<void**>(&controller)),
-              kResultOk);
-
-    TestHostApplication host;
-    ASSERT_EQ(component->initialize(&host), kResultOk);
-    ASSERT_EQ(controller->initialize(&host), kResultOk);
+    createAndInitializeBoth(component, controller);
+    ASSERT_TRUE(component && controller);
 
     // The processor names the controller class it pairs with.
     TUID controllerCid;
@@ -241,17 +247,10 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
 // Many hosts hand each component the other's own connection point.
 TEST_F(LoadedModule, ComponentsJoinedDirectly)
 {
-    IPtr<IPluginFactory> factory = owned(getFactory());
     IComponent* component = nullptr;
     IEditController* controller = nullptr;
-    ASSERT_EQ(factory->createInstance(kWrenfoldProcessorUID, IComponent::iid, reinterpret_cast<void**>(&component)),
-              kResultOk);
-    ASSERT_EQ(factory->createInstance(kWrenfoldControllerUID, IEditController::iid,
-                                      reinterpret_cast<void**>(&controller)),
-              kResultOk);
-    TestHostApplication host;
-    ASSERT_EQ(component->initialize(&host), kResultOk);
-    ASSERT_EQ(controller->initialize(&host), kResultOk);
+    createAndInitializeBoth(component, controller);
+    ASSERT_TRUE(component && controller);
     {
         FUnknownPtr<IConnectionPoint> processorPoint(component);
         FUnknownPtr<IConnectionPoint> controllerPoint(controller);
