@@ -198,6 +198,9 @@ void BM_ProcessWhileTakeIsSerialised(benchmark::State& state)
         const double median = quiet[quiet.size() / 2];
         const double p999 = busy[busy.size() * 999 / 1000];
         state.counters["quiet_median_ns"] = median;
+        // The undisturbed tail shows what the machine itself adds (timer ticks, page faults).
+        state.counters["quiet_p999_ns"] = quiet[quiet.size() * 999 / 1000];
+        state.counters["busy_over_quiet_p999"] = p999 / quiet[quiet.size() * 999 / 1000];
         state.counters["busy_p999_ns"] = p999;
         state.counters["busy_max_ns"] = busy.back();
         state.counters["p999_over_median"] = p999 / median;
