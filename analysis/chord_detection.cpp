@@ -24,7 +24,7 @@ void insertSorted(std::vector<int32_t>& out, int32_t value)
         out.insert(at, value);
 }
 
-} // namespace
+}  // namespace
 
 void NoteState::uniquePitchClasses(const std::vector<int32_t>& notes, std::vector<int32_t>& out)
 {
@@ -72,8 +72,9 @@ ChordResult NoteState::detectChord(const NoteFlags& flags)
     // Every rotation has as many intervals as there are pitch classes, so sizes no row has
     // cannot match and need no rotations.
     const size_t count = pitchClasses.size();
-    const bool anyRowOfThisSize = std::any_of(kChordTable.begin(), kChordTable.end(),
-        [count](const ChordTableEntry& row) { return row.intervals.size() == count; });
+    const bool anyRowOfThisSize =
+        std::any_of(kChordTable.begin(), kChordTable.end(),
+                    [count](const ChordTableEntry& row) { return row.intervals.size() == count; });
     for (size_t i = 0; anyRowOfThisSize && i < count; ++i)
     {
         intervalsFromRotation(pitchClasses, i, intervals);
@@ -133,4 +134,4 @@ ChordResult NoteState::currentChord()
     return detectChord(held);
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -12,4 +12,4 @@ struct ChordMatch
     int32_t priority = 0;  // copied from the table row
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -14,4 +14,4 @@ struct ChordResult
     int32_t octave = 0;      // octave of the lowest note, 0 when two or more notes form no chord
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -23,4 +23,4 @@ const std::vector<ChordTableEntry> kChordTable = {
     {18, {0, 7}, 10},               // Fifth
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -27,4 +27,4 @@ void forEachHeldNote(const NoteFlags& flags, Visit&& visit)
     }
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -104,4 +104,4 @@ int32_t noteNameToNumber(const std::string& name)
     return static_cast<int32_t>(std::clamp<int64_t>(number, 0, 127));
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

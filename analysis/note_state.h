@@ -65,4 +65,4 @@ int32_t octaveOf(int32_t note);
 // "C#4", "Bb-1", "e4"... -> 0..127 (clamped), or -1 when the name cannot be read.
 int32_t noteNameToNumber(const std::string& name);
 
-} // namespace Dravlin
+}  // namespace Dravlin

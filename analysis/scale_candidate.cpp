@@ -12,4 +12,4 @@ bool scaleCandidateLess(const ScaleCandidate& a, const ScaleCandidate& b, int32_
     return a.root == lowestPitchClass && b.root != lowestPitchClass;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -11,7 +11,7 @@ namespace Dravlin {
 // scale detection, kept only for the length of one call.
 struct ScaleCandidate
 {
-    const ScaleTableEntry* scale = nullptr; // a row of kScaleTable, never null once built
+    const ScaleTableEntry* scale = nullptr;  // a row of kScaleTable, never null once built
     int32_t root = 0;
     int32_t heldCount = 0;
     int32_t scaleSize = 0;
@@ -23,4 +23,4 @@ struct ScaleCandidate
 // Candidates that tie are equal here; the caller's stable sort keeps them in table order.
 bool scaleCandidateLess(const ScaleCandidate& a, const ScaleCandidate& b, int32_t lowestPitchClass);
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -39,7 +39,7 @@ const std::vector<RootMasks>& rowMasks()
     return masks;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<ScaleMatch> NoteState::detectScales(const NoteFlags& flags)
 {
@@ -132,4 +132,4 @@ std::vector<ScaleMatch> NoteState::currentScales() const
     return detectScales(held);
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

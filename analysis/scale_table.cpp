@@ -32,4 +32,4 @@ const std::vector<ScaleTableEntry> kScaleTable = {
     {"Chromatic", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0, 999},
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

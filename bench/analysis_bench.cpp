@@ -50,5 +50,5 @@ void BM_DetectScales(benchmark::State& state)
 }
 BENCHMARK(BM_DetectScales);
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -29,14 +29,22 @@ std::vector<RecordedEvent> playedTake(size_t count, size_t lateEvery)
         RecordedEvent e;
         switch (random() % 16)
         {
-        case 0: case 1: case 2: case 3: case 4: case 5: e.bytes = {uint8_t(0x90 | channel), a, b}; break;
-        case 6: case 7: case 8: case 9: case 10: e.bytes = {uint8_t(0x80 | channel), a, 0}; break;
-        case 11: case 12: e.bytes = {uint8_t(0xB0 | channel), uint8_t(a % 8), b}; break;
-        case 13: e.bytes = {uint8_t(0xE0 | channel), a, b}; break;
-        case 14: e.bytes = {uint8_t(0xD0 | channel), a}; break;
-        default:
-            e.bytes = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
-            break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5: e.bytes = {uint8_t(0x90 | channel), a, b}; break;
+            case 6:
+            case 7:
+            case 8:
+            case 9:
+            case 10: e.bytes = {uint8_t(0x80 | channel), a, 0}; break;
+            case 11:
+            case 12: e.bytes = {uint8_t(0xB0 | channel), uint8_t(a % 8), b}; break;
+            case 13: e.bytes = {uint8_t(0xE0 | channel), a, b}; break;
+            case 14: e.bytes = {uint8_t(0xD0 | channel), a}; break;
+            default: e.bytes = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}; break;
         }
         e.samplePos = (lateEvery != 0 && i % lateEvery == 0) ? samplePos / 2 : samplePos;
         e.tempo = 120.0;
@@ -61,10 +69,16 @@ void writeTake(benchmark::State& state, size_t lateEvery)
     state.counters["file_bytes"] = static_cast<double>(fileSize);
 }
 
-void BM_WriteMidiFile_InOrder(benchmark::State& state) { writeTake(state, 0); }
-void BM_WriteMidiFile_LateEvents(benchmark::State& state) { writeTake(state, 100); }
+void BM_WriteMidiFile_InOrder(benchmark::State& state)
+{
+    writeTake(state, 0);
+}
+void BM_WriteMidiFile_LateEvents(benchmark::State& state)
+{
+    writeTake(state, 100);
+}
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_WriteMidiFile_InOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteMidiFile_LateEvents)->Unit(benchmark::kMillisecond);

@@ -185,7 +185,9 @@ void BM_ProcessWhileTakeIsSerialised(benchmark::State& state)
             TestHostApplication readerHost;
             while (!done.load())
             {
-                MessageBuilder(readerHost, kMsgRecRequest).setInt(kAttrStartTime, start).sendTo(*rig.processor);
+                MessageBuilder(readerHost, kMsgRecRequest)
+                    .setInt(kAttrStartTime, start)
+                    .sendTo(*rig.processor);
                 serialised.fetch_add(1);
             }
         });
@@ -214,7 +216,8 @@ Take bigTake()
     Take take{1, 48000.0f, {}};
     take.events.reserve(200000);
     for (int i = 0; i < 200000; ++i)
-        take.events.push_back(RecordedEvent{{0x90, static_cast<uint8_t>(i % 128), 100}, i * 10, 120.0, i / 96.0});
+        take.events.push_back(
+            RecordedEvent{{0x90, static_cast<uint8_t>(i % 128), 100}, i * 10, 120.0, i / 96.0});
     return take;
 }
 
@@ -244,6 +247,6 @@ void BM_DeserializeTake(benchmark::State& state)
 }
 BENCHMARK(BM_DeserializeTake)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -30,4 +30,4 @@ std::optional<double> readControllerState(IBStream* stream)
     return zoom;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -17,4 +17,4 @@ bool writeControllerState(Steinberg::IBStream* stream, double zoomFactor);
 // is infinite or not a number. Later versions are read the same way.
 std::optional<double> readControllerState(Steinberg::IBStream* stream);
 
-} // namespace Dravlin
+}  // namespace Dravlin

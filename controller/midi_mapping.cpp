@@ -37,4 +37,4 @@ bool midiMappingParameter(int32 busIndex, int16 channel, CtrlNumber controller, 
     return true;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

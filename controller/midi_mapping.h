@@ -11,4 +11,4 @@ namespace Dravlin {
 bool midiMappingParameter(Steinberg::int32 busIndex, Steinberg::int16 channel,
                           Steinberg::Vst::CtrlNumber controller, Steinberg::Vst::ParamID& id);
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -28,4 +28,4 @@ bool noteExpressionTypeInfo(int32 index, NoteExpressionTypeInfo& info)
     return true;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -11,4 +11,4 @@ constexpr Steinberg::int32 kNoteExpressionTypeCount = 6;
 // False for an index outside 0..5, and info is then left alone.
 bool noteExpressionTypeInfo(Steinberg::int32 index, Steinberg::Vst::NoteExpressionTypeInfo& info);
 
-} // namespace Dravlin
+}  // namespace Dravlin

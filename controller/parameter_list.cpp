@@ -20,20 +20,20 @@ void addHiddenParameter(ParameterContainer& parameters, const std::string& title
                         ParamValue defaultNormalized)
 {
     const std::basic_string<TChar> wide(title.begin(), title.end());
-    parameters.addParameter(new Parameter(wide.c_str(), id, nullptr,
-                                          defaultNormalized, 0, kHiddenFlags, kRootUnitId));
+    parameters.addParameter(
+        new Parameter(wide.c_str(), id, nullptr, defaultNormalized, 0, kHiddenFlags, kRootUnitId));
 }
 
-} // namespace
+}  // namespace
 
 Parameter* addRangeParameter(ParameterContainer& parameters, const RangeParameterDescription& description)
 {
     const int32 flags = description.readOnly ? ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden
                                              : ParameterInfo::kCanAutomate;
-    auto* parameter = new RangeParameter(description.title, static_cast<ParamID>(description.id), nullptr,
-                                         description.minPlain, description.maxPlain,
-                                         description.defaultPlain, static_cast<int32>(description.stepCount),
-                                         flags, kRootUnitId, nullptr);
+    auto* parameter =
+        new RangeParameter(description.title, static_cast<ParamID>(description.id), nullptr,
+                           description.minPlain, description.maxPlain, description.defaultPlain,
+                           static_cast<int32>(description.stepCount), flags, kRootUnitId, nullptr);
     return parameters.addParameter(parameter);
 }
 
@@ -51,7 +51,8 @@ void declareControllerParameters(ParameterContainer& parameters)
         const std::string prefix = "Ch " + std::to_string(channel + 1);
         const ParamID base = kParamMidiMapBase + static_cast<ParamID>(kMidiMapChannelStride * channel);
         for (int32_t controller = 0; controller < kMidiMapPitchBend; ++controller)
-            addHiddenParameter(parameters, prefix + " CC " + std::to_string(controller), base + controller, 0.0);
+            addHiddenParameter(parameters, prefix + " CC " + std::to_string(controller), base + controller,
+                               0.0);
         // Pitch bend rests in the middle of its range.
         addHiddenParameter(parameters, prefix + " Pitch Bend", base + kMidiMapPitchBend, 0.5);
         addHiddenParameter(parameters, prefix + " Aftertouch", base + kMidiMapChannelPressure, 0.0);
@@ -59,4 +60,4 @@ void declareControllerParameters(ParameterContainer& parameters)
     }
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

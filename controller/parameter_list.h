@@ -32,4 +32,4 @@ Steinberg::Vst::Parameter* addRangeParameter(Steinberg::Vst::ParameterContainer&
 // must never change.
 void declareControllerParameters(Steinberg::Vst::ParameterContainer& parameters);
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kPluginName = "Tonquil";
 constexpr const char* kPluginVersion = "1.0.1.1";
 constexpr const char* kSdkVersionText = "VST 3.8.0";
-} // namespace
+}  // namespace
 
 PFactoryInfo factoryInfo()
 {
@@ -38,7 +38,7 @@ const PClassInfo2& controllerClassInfo()
     return info;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin
 
 extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {

@@ -10,7 +10,7 @@ const Steinberg::PClassInfo2& processorClassInfo();
 const Steinberg::PClassInfo2& controllerClassInfo();
 Steinberg::PFactoryInfo factoryInfo();
 
-} // namespace Dravlin
+}  // namespace Dravlin
 
 // The module's export: the factory, one reference for the caller.
 extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();

@@ -29,7 +29,7 @@ const TChar* pageName(ParamValue value)
     return STR16("EVENTS");
 }
 
-} // namespace
+}  // namespace
 
 WrenfoldController::WrenfoldController()
 : updateChecker(std::make_unique<UpdateChecker>(kUpdateUserAgent))
@@ -154,7 +154,8 @@ tresult PLUGIN_API WrenfoldController::getNoteExpressionValueByString(int32, int
 }
 
 tresult PLUGIN_API WrenfoldController::getMidiControllerAssignment(int32 busIndex, int16 channel,
-                                                                   CtrlNumber midiControllerNumber, ParamID& id)
+                                                                   CtrlNumber midiControllerNumber,
+                                                                   ParamID& id)
 {
     return midiMappingParameter(busIndex, channel, midiControllerNumber, id) ? kResultOk : kResultFalse;
 }
@@ -175,4 +176,4 @@ void WrenfoldController::onZoomChanged(double newZoom)
     zoomFactor = newZoom;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -50,18 +50,20 @@ public:
     // INoteExpressionController
     Steinberg::int32 PLUGIN_API getNoteExpressionCount(Steinberg::int32 busIndex,
                                                        Steinberg::int16 channel) SMTG_OVERRIDE;
-    Steinberg::tresult PLUGIN_API getNoteExpressionInfo(Steinberg::int32 busIndex, Steinberg::int16 channel,
-                                                        Steinberg::int32 noteExpressionIndex,
-                                                        Steinberg::Vst::NoteExpressionTypeInfo& info) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API getNoteExpressionInfo(
+        Steinberg::int32 busIndex, Steinberg::int16 channel, Steinberg::int32 noteExpressionIndex,
+        Steinberg::Vst::NoteExpressionTypeInfo& info) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API getNoteExpressionStringByValue(
         Steinberg::int32 busIndex, Steinberg::int16 channel, Steinberg::Vst::NoteExpressionTypeID id,
         Steinberg::Vst::NoteExpressionValue valueNormalized, Steinberg::Vst::String128 string) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API getNoteExpressionValueByString(
         Steinberg::int32 busIndex, Steinberg::int16 channel, Steinberg::Vst::NoteExpressionTypeID id,
-        const Steinberg::Vst::TChar* string, Steinberg::Vst::NoteExpressionValue& valueNormalized) SMTG_OVERRIDE;
+        const Steinberg::Vst::TChar* string,
+        Steinberg::Vst::NoteExpressionValue& valueNormalized) SMTG_OVERRIDE;
 
     // IMidiMapping
-    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex,
+                                                              Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) SMTG_OVERRIDE;
 
@@ -83,4 +85,4 @@ private:
     std::unique_ptr<NoteState> noteState;
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -24,4 +24,4 @@ bool toLocalTime(int64_t secondsSince1970, std::tm& out)
 #endif
 }
 
-} // namespace Dravlin::Platform
+}  // namespace Dravlin::Platform

@@ -29,7 +29,8 @@ bool toUtf16(const std::string& utf8, std::wstring& out)
     if (wideSize <= 0)
         return false;
     out.assign(static_cast<size_t>(wideSize), L'\0');
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, &out[0], wideSize) == wideSize;
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, &out[0], wideSize)
+           == wideSize;
 }
 #endif
 
@@ -46,7 +47,7 @@ bool isRegularFile(std::FILE* file)
 #endif
 }
 
-} // namespace
+}  // namespace
 
 bool writeFileBytes(const std::string& utf8Path, const std::vector<uint8_t>& bytes)
 {
@@ -82,4 +83,4 @@ bool writeFileBytes(const std::string& utf8Path, const std::vector<uint8_t>& byt
     return written;
 }
 
-} // namespace Dravlin::Platform
+}  // namespace Dravlin::Platform

@@ -12,4 +12,4 @@ namespace Dravlin::Platform {
 // audio thread.
 bool writeFileBytes(const std::string& utf8Path, const std::vector<uint8_t>& bytes);
 
-} // namespace Dravlin::Platform
+}  // namespace Dravlin::Platform

@@ -28,4 +28,4 @@ DecodedEvent decodeEventKind(const std::vector<uint8_t>& bytes)
     return decoded;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

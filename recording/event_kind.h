@@ -30,4 +30,4 @@ struct DecodedEvent
 
 DecodedEvent decodeEventKind(const std::vector<uint8_t>& bytes);
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -28,7 +28,7 @@ void pitchBendBytes(uint8_t channel, int32_t bend, std::vector<uint8_t>& bytes)
              static_cast<uint8_t>((bend >> 7) & 0x7F)};
 }
 
-} // namespace
+}  // namespace
 
 uint8_t toMidiDataByte(float value)
 {
@@ -105,4 +105,4 @@ void legacyControllerToMidiBytes(uint8_t controlNumber, int8_t channel, int8_t v
         bytes = {static_cast<uint8_t>(0xA0 | ch), v1, v2};
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -23,4 +23,4 @@ void noteExpressionToMidiBytes(uint32_t typeId, double value, uint8_t channel, s
 void legacyControllerToMidiBytes(uint8_t controlNumber, int8_t channel, int8_t value, int8_t value2,
                                  std::vector<uint8_t>& bytes);
 
-} // namespace Dravlin
+}  // namespace Dravlin

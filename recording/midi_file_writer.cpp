@@ -84,7 +84,7 @@ void writeMessage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out)
     }
 }
 
-} // namespace
+}  // namespace
 
 void TakeStore::writeVarLen(uint32_t value, std::vector<uint8_t>& out)
 {
@@ -108,7 +108,9 @@ std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& 
         order.push_back(&event);
         estimate += event.bytes.size() + 6;
     }
-    const auto earlier = [](const RecordedEvent* a, const RecordedEvent* b) { return a->samplePos < b->samplePos; };
+    const auto earlier = [](const RecordedEvent* a, const RecordedEvent* b) {
+        return a->samplePos < b->samplePos;
+    };
     if (!std::is_sorted(order.begin(), order.end(), earlier))
         std::stable_sort(order.begin(), order.end(), earlier);
 
@@ -173,4 +175,4 @@ std::vector<uint8_t> TakeStore::exportMidi(int32_t index) const
     return writeMidiFile(take(index).events);
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -16,4 +16,4 @@ constexpr int32_t kMidiFileMaxTick = 0x0FFFFFFF;
 void writeUInt32BE(uint32_t value, std::vector<uint8_t>& out);
 void writeUInt16BE(uint16_t value, std::vector<uint8_t>& out);
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -19,7 +19,10 @@ public:
         bool mayStartTake = false;
     };
 
-    explicit PendingEvents(size_t capacity) : ring(capacity) {}
+    explicit PendingEvents(size_t capacity)
+    : ring(capacity)
+    {
+    }
 
     bool empty() const { return count == 0; }
     bool full() const { return count == ring.size(); }
@@ -51,4 +54,4 @@ private:
     size_t count = 0;
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

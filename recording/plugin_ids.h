@@ -15,14 +15,14 @@ inline const Steinberg::FUID kWrenfoldProcessorUID(0x8492895E, 0x741555CD, 0x93C
 inline const Steinberg::FUID kWrenfoldControllerUID(0x96977B4B, 0xA4985A9B, 0x86C0057B, 0x39A1BDF0);
 
 // Parameter ids.
-constexpr Steinberg::Vst::ParamID kParamMainMode = 1;     // editor page: 0, 0.5, 1.0 normalized
-constexpr Steinberg::Vst::ParamID kParamBypass = 101;     // on above 0.5
+constexpr Steinberg::Vst::ParamID kParamMainMode = 1;        // editor page: 0, 0.5, 1.0 normalized
+constexpr Steinberg::Vst::ParamID kParamBypass = 101;        // on above 0.5
 constexpr Steinberg::Vst::ParamID kParamMidiMapBase = 1000;  // hidden MIDI-mapping parameters
-constexpr int32_t kMidiMapChannelStride = 150;  // ids per MIDI channel block
-constexpr int32_t kMidiMapPitchBend = 128;      // index in a block after the 128 controllers
+constexpr int32_t kMidiMapChannelStride = 150;               // ids per MIDI channel block
+constexpr int32_t kMidiMapPitchBend = 128;                   // index in a block after the 128 controllers
 constexpr int32_t kMidiMapChannelPressure = 129;
 constexpr int32_t kMidiMapProgramChange = 130;
-constexpr int32_t kMidiMapIndexCount = 131;     // indices 0..130 are used in every block
+constexpr int32_t kMidiMapIndexCount = 131;  // indices 0..130 are used in every block
 
 // Message ids and attribute keys between the processor and the controller.
 constexpr const char* kMsgNotesInfo = "notes-info";
@@ -36,4 +36,4 @@ constexpr const char* kAttrResponseData = "rec-response-data";
 constexpr const char* kMsgSummarySave = "summary-save";
 constexpr const char* kAttrFileLocation = "file-location";
 
-} // namespace Dravlin
+}  // namespace Dravlin

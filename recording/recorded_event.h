@@ -14,4 +14,4 @@ struct RecordedEvent
     double ppq = 0.0;            // quarter notes from the project start
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -24,4 +24,4 @@ struct TakeSummary
     double seconds = 0.0;
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

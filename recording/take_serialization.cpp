@@ -47,7 +47,7 @@ uint64_t readLE(const uint8_t* data, size_t size, size_t& pos, size_t width)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t readTakeUInt32(const uint8_t* data, size_t size, size_t& pos)
 {
@@ -148,4 +148,4 @@ std::vector<uint8_t> serializeSummaries(const std::vector<TakeSummary>& rows)
     return out;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

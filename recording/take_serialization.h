@@ -34,4 +34,4 @@ float readTakeFloat(const uint8_t* data, size_t size, size_t& pos);
 double readTakeDouble(const uint8_t* data, size_t size, size_t& pos);
 int64_t readTakeInt64(const uint8_t* data, size_t size, size_t& pos);
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -16,7 +16,7 @@ void emptyTake(Take& take)
     std::vector<RecordedEvent>().swap(take.events);
 }
 
-} // namespace
+}  // namespace
 
 TakeStore::TakeStore(int32_t slotCount_, bool addProgramChangeAtStart_)
 : slots(static_cast<size_t>(std::max<int32_t>(slotCount_, 0)))
@@ -92,4 +92,4 @@ std::vector<TakeSummary> TakeStore::summaries() const
     return rows;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

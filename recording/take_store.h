@@ -53,4 +53,4 @@ private:
     bool addProgramChangeAtStart;
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

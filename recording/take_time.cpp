@@ -18,4 +18,4 @@ std::string formatTakeTime(int64_t startTime)
     return text.str();
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

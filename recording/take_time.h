@@ -9,4 +9,4 @@ namespace Dravlin {
 // with the global locale. Empty when the time cannot be converted.
 std::string formatTakeTime(int64_t startTime);
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -107,7 +107,7 @@ void passThroughBuses(ProcessData& data, Sample** (*channelsOf)(AudioBusBuffers&
     }
 }
 
-} // namespace
+}  // namespace
 
 WrenfoldProcessor::WrenfoldProcessor()
 : noteState(std::make_unique<NoteState>())
@@ -161,8 +161,7 @@ tresult PLUGIN_API WrenfoldProcessor::setActive(TBool)
 
 tresult PLUGIN_API WrenfoldProcessor::canProcessSampleSize(int32 symbolicSampleSize)
 {
-    return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue
-                                                                              : kResultFalse;
+    return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API WrenfoldProcessor::setupProcessing(ProcessSetup& setup)
@@ -362,9 +361,9 @@ void WrenfoldProcessor::stamp(int32_t sampleOffset, int64_t projectSamples, doub
 {
     out.samplePos = wrappingAdd(projectSamples, sampleOffset);
     out.tempo = tempo;
-    out.ppq = (static_cast<double>(sampleOffset) / static_cast<double>(sampleRate)) * tempo
-                  * 0.016666666666666666
-              + projectMusic;
+    out.ppq =
+        (static_cast<double>(sampleOffset) / static_cast<double>(sampleRate)) * tempo * 0.016666666666666666
+        + projectMusic;
 }
 
 void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamples, double projectMusic,
@@ -417,8 +416,7 @@ void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamp
             legacyControllerToMidiBytes(event.midiCCOut.controlNumber, event.midiCCOut.channel,
                                         event.midiCCOut.value, event.midiCCOut.value2, out.bytes);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -673,4 +671,4 @@ tresult PLUGIN_API WrenfoldProcessor::notify(IMessage* message)
     return Component::notify(message);
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -104,7 +104,7 @@ private:
     std::mutex storeMutex;
     PendingEvents pendingEvents;
     std::atomic<bool> eventsWaiting{false};  // pendingEvents holds events (a hint to readers)
-    uint64_t pushDownCount = 0;               // takes moved down so far; under storeMutex
+    uint64_t pushDownCount = 0;              // takes moved down so far; under storeMutex
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -7,7 +7,7 @@
 #include "pluginterfaces/base/ftypes.h"
 
 extern "C" Steinberg::int32 __wrap__ZN9Steinberg15FUnknownPrivate9atomicAddERii(Steinberg::int32& value,
-                                                                               Steinberg::int32 amount)
+                                                                                Steinberg::int32 amount)
 {
     return __atomic_add_fetch(&value, amount, __ATOMIC_ACQ_REL);
 }

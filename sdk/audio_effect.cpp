@@ -20,7 +20,7 @@ BusT* appendBus(BusList& list, Args&&... args)
     return bus;
 }
 
-} // namespace
+}  // namespace
 
 AudioEffect::AudioEffect()
 {
@@ -30,14 +30,12 @@ AudioEffect::AudioEffect()
     processSetup.sampleRate = 44100.0;
 }
 
-AudioBus* AudioEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType busType,
-                                     int32 flags)
+AudioBus* AudioEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
     return appendBus<AudioBus>(audioInputs, name, busType, flags, arr);
 }
 
-AudioBus* AudioEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType busType,
-                                      int32 flags)
+AudioBus* AudioEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
     return appendBus<AudioBus>(audioOutputs, name, busType, flags, arr);
 }
@@ -52,10 +50,22 @@ EventBus* AudioEffect::addEventOutput(const TChar* name, int32 channels, BusType
     return appendBus<EventBus>(eventOutputs, name, busType, flags, channels);
 }
 
-AudioBus* AudioEffect::getAudioInput(int32 index) { return busAt<AudioBus>(audioInputs, index); }
-AudioBus* AudioEffect::getAudioOutput(int32 index) { return busAt<AudioBus>(audioOutputs, index); }
-EventBus* AudioEffect::getEventInput(int32 index) { return busAt<EventBus>(eventInputs, index); }
-EventBus* AudioEffect::getEventOutput(int32 index) { return busAt<EventBus>(eventOutputs, index); }
+AudioBus* AudioEffect::getAudioInput(int32 index)
+{
+    return busAt<AudioBus>(audioInputs, index);
+}
+AudioBus* AudioEffect::getAudioOutput(int32 index)
+{
+    return busAt<AudioBus>(audioOutputs, index);
+}
+EventBus* AudioEffect::getEventInput(int32 index)
+{
+    return busAt<EventBus>(eventInputs, index);
+}
+EventBus* AudioEffect::getEventOutput(int32 index)
+{
+    return busAt<EventBus>(eventOutputs, index);
+}
 
 tresult PLUGIN_API AudioEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                    SpeakerArrangement* outputs, int32 numOuts)
@@ -116,4 +126,4 @@ tresult PLUGIN_API AudioEffect::process(ProcessData&)
     return kNotImplemented;
 }
 
-} // namespace Steinberg::Vst
+}  // namespace Steinberg::Vst

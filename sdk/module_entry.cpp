@@ -37,23 +37,35 @@ bool leave()
     return done;
 }
 
-} // namespace
+}  // namespace
 
 namespace Steinberg {
 void* moduleHandle()
 {
     return handle;
 }
-} // namespace Steinberg
+}  // namespace Steinberg
 
 #if defined(_WIN32)
 extern "C" {
-SMTG_EXPORT_SYMBOL bool InitDll() { return enter(nullptr); }
-SMTG_EXPORT_SYMBOL bool ExitDll() { return leave(); }
+SMTG_EXPORT_SYMBOL bool InitDll()
+{
+    return enter(nullptr);
+}
+SMTG_EXPORT_SYMBOL bool ExitDll()
+{
+    return leave();
+}
 }
 #else
 extern "C" {
-SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle) { return enter(sharedLibraryHandle); }
-SMTG_EXPORT_SYMBOL bool ModuleExit() { return leave(); }
+SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
+{
+    return enter(sharedLibraryHandle);
+}
+SMTG_EXPORT_SYMBOL bool ModuleExit()
+{
+    return leave();
+}
 }
 #endif

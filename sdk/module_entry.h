@@ -10,4 +10,4 @@ bool DeinitModule();
 namespace Steinberg {
 // The shared object's handle as the host passed it to ModuleEntry; null outside an entry.
 void* moduleHandle();
-} // namespace Steinberg
+}  // namespace Steinberg

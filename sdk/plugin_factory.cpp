@@ -6,7 +6,8 @@ namespace Steinberg {
 
 IPluginFactory* gPluginFactory = nullptr;
 
-CPluginFactory::CPluginFactory(const PFactoryInfo& info) : factoryInfo(info)
+CPluginFactory::CPluginFactory(const PFactoryInfo& info)
+: factoryInfo(info)
 {
 }
 
@@ -133,4 +134,4 @@ uint32 PLUGIN_API CPluginFactory::release()
     return left;
 }
 
-} // namespace Steinberg
+}  // namespace Steinberg

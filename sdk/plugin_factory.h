@@ -58,4 +58,4 @@ private:
 // The module's current factory, null while there is none.
 extern IPluginFactory* gPluginFactory;
 
-} // namespace Steinberg
+}  // namespace Steinberg

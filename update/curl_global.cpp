@@ -21,4 +21,4 @@ const CurlGlobal& CurlGlobal::instance()
     return global;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -18,4 +18,4 @@ private:
     CurlGlobal();
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

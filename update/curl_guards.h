@@ -28,4 +28,4 @@ struct CurlSlistDeleter
 using CurlEasyHandle = std::unique_ptr<CURL, CurlEasyDeleter>;
 using CurlSlistHandle = std::unique_ptr<curl_slist, CurlSlistDeleter>;
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -23,10 +23,11 @@ void appendHeaderLine(CurlSlistHandle& list, const std::string& line)
         list.reset(head);
 }
 
-} // namespace
+}  // namespace
 
 HttpClient::HttpClient(std::vector<std::string> defaultHeaders, std::string userAgent)
-    : defaultHeaders(std::move(defaultHeaders)), userAgent(std::move(userAgent))
+: defaultHeaders(std::move(defaultHeaders))
+, userAgent(std::move(userAgent))
 {
     CurlGlobal::instance();
 }
@@ -101,4 +102,4 @@ size_t appendToString(char* data, size_t size, size_t count, void* userData)
     return n;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -21,8 +21,8 @@ public:
 
     // Any thread; blocks until the transfer ends, at most about timeoutMs for the whole of
     // it. url is used as given. Several calls may run at once, on one client or several.
-    HttpResponse get(std::string_view url, const std::vector<std::string>& extraHeaders,
-                     uint32_t timeoutMs, bool followRedirects) const;
+    HttpResponse get(std::string_view url, const std::vector<std::string>& extraHeaders, uint32_t timeoutMs,
+                     bool followRedirects) const;
 
 private:
     std::vector<std::string> defaultHeaders;
@@ -32,4 +32,4 @@ private:
 // libcurl's write callback: appends the bytes to the std::string at userData.
 size_t appendToString(char* data, size_t size, size_t count, void* userData);
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -16,4 +16,4 @@ struct HttpResponse
     std::string error;
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

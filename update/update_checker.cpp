@@ -8,7 +8,10 @@
 
 namespace Dravlin {
 
-UpdateChecker::UpdateChecker(std::string userAgent) : userAgent(std::move(userAgent)) {}
+UpdateChecker::UpdateChecker(std::string userAgent)
+: userAgent(std::move(userAgent))
+{
+}
 
 UpdateCheckResult UpdateChecker::check(const std::string& url, const std::string& currentVersion) const
 {
@@ -37,4 +40,4 @@ UpdateCheckResult UpdateChecker::check(const std::string& url, const std::string
             "Server version (" + serverText + ") is not newer than current (" + currentVersion + ")"};
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

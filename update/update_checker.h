@@ -34,4 +34,4 @@ private:
     std::string userAgent;
 };
 
-} // namespace Dravlin
+}  // namespace Dravlin

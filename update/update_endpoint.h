@@ -14,4 +14,4 @@ constexpr uint32_t kUpdateCheckTimeoutMs = 15000;  // whole transfer
 constexpr const char* kCurrentVersionText = "1.0.1.1";
 constexpr const char* kUpdateTextPath = "/tonquil/updates/vst/update.txt";
 
-} // namespace Dravlin
+}  // namespace Dravlin

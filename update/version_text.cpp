@@ -20,13 +20,12 @@ const std::regex& versionPattern()
     return pattern;
 }
 
-} // namespace
+}  // namespace
 
 bool parseVersion(std::string_view text, Version& components)
 {
     components.fill(0);
-    if (text.size() > kMaxVersionTextLength
-        || !std::regex_match(text.begin(), text.end(), versionPattern()))
+    if (text.size() > kMaxVersionTextLength || !std::regex_match(text.begin(), text.end(), versionPattern()))
         return false;
 
     const char* cursor = text.data();
@@ -65,4 +64,4 @@ std::string trimTrailingNewlines(std::string text)
     return text;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -21,4 +21,4 @@ int compareVersions(const Version& a, const Version& b);
 // The text without its trailing carriage returns and line feeds; nothing else is removed.
 std::string trimTrailingNewlines(std::string text);
 
-} // namespace Dravlin
+}  // namespace Dravlin

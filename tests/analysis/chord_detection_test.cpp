@@ -135,13 +135,29 @@ TEST(ChordDetection, AnyNonZeroFlagMeansHeld)
 // table, so that a wrong row shows up.
 TEST(ChordDetection, EveryTypeOnEveryRoot)
 {
-    struct TypeCase { int type; std::vector<int> intervals; int reportedType; int rootShift; };
+    struct TypeCase
+    {
+        int type;
+        std::vector<int> intervals;
+        int reportedType;
+        int rootShift;
+    };
     const TypeCase cases[] = {
-        {1, {0, 2, 4, 7, 9, 10}, 1, 0}, {2, {0, 2, 5, 7, 10}, 2, 0}, {3, {0, 2, 4, 7, 11}, 3, 0},
-        {4, {0, 2, 3, 7, 10}, 4, 0},    {5, {0, 2, 4, 7, 10}, 5, 0}, {6, {0, 4, 7, 11}, 6, 0},
-        {7, {0, 3, 7, 10}, 7, 0},       {8, {0, 4, 7, 10}, 8, 0},    {9, {0, 4, 7, 9}, 9, 0},
-        {10, {0, 3, 7, 9}, 10, 0},      {11, {0, 4, 7}, 11, 0},      {12, {0, 3, 7}, 12, 0},
-        {13, {0, 3, 6}, 13, 0},         {14, {0, 4, 8}, 14, 0},      {15, {0, 2, 7}, 15, 0},
+        {1, {0, 2, 4, 7, 9, 10}, 1, 0},
+        {2, {0, 2, 5, 7, 10}, 2, 0},
+        {3, {0, 2, 4, 7, 11}, 3, 0},
+        {4, {0, 2, 3, 7, 10}, 4, 0},
+        {5, {0, 2, 4, 7, 10}, 5, 0},
+        {6, {0, 4, 7, 11}, 6, 0},
+        {7, {0, 3, 7, 10}, 7, 0},
+        {8, {0, 4, 7, 10}, 8, 0},
+        {9, {0, 4, 7, 9}, 9, 0},
+        {10, {0, 3, 7, 9}, 10, 0},
+        {11, {0, 4, 7}, 11, 0},
+        {12, {0, 3, 7}, 12, 0},
+        {13, {0, 3, 6}, 13, 0},
+        {14, {0, 4, 8}, 14, 0},
+        {15, {0, 2, 7}, 15, 0},
         {16, {0, 5, 7}, 16, 0},
         {17, {0, 3, 6, 10}, 10, 3},  // the Minor 6 reading on the third outranks Min7b5
         {18, {0, 7}, 18, 0},
@@ -196,7 +212,11 @@ TEST(ChordDetection, MoreThanSixteenNotes)
 
 TEST(ChordHelpers, UniquePitchClasses)
 {
-    struct Case { std::vector<int32_t> notes; std::vector<int32_t> expected; };
+    struct Case
+    {
+        std::vector<int32_t> notes;
+        std::vector<int32_t> expected;
+    };
     const Case cases[] = {
         {{}, {}},
         {{60}, {0}},
@@ -214,17 +234,22 @@ TEST(ChordHelpers, UniquePitchClasses)
 
 TEST(ChordHelpers, IntervalsFromRotation)
 {
-    struct Case { std::vector<int32_t> pitchClasses; size_t index; std::vector<int32_t> expected; };
+    struct Case
+    {
+        std::vector<int32_t> pitchClasses;
+        size_t index;
+        std::vector<int32_t> expected;
+    };
     const Case cases[] = {
         {{0, 4, 7}, 0, {0, 4, 7}},
         {{0, 4, 7}, 1, {0, 3, 8}},
         {{0, 4, 7}, 2, {0, 5, 9}},
         {{0, 4, 7, 9}, 3, {0, 3, 7, 10}},
-        {{2, 11}, 1, {0, 3}},   // intervals wrap past B
+        {{2, 11}, 1, {0, 3}},  // intervals wrap past B
         {{5}, 0, {0}},
-        {{0, 0, 4}, 0, {0, 4}},  // duplicates are dropped
+        {{0, 0, 4}, 0, {0, 4}},     // duplicates are dropped
         {{4, 0, 7}, 0, {0, 3, 8}},  // unsorted input still gives an ascending set
-        {{0, 4, 7}, 3, {}},     // no such rotation
+        {{0, 4, 7}, 3, {}},         // no such rotation
         {{}, 0, {}},
     };
     for (const Case& c : cases)
@@ -262,5 +287,5 @@ TEST(ChordTable, Priorities)
         EXPECT_EQ(kChordTable[i].priority, expected[i]) << "type " << i + 1;
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -105,7 +105,11 @@ void checkChord(const ChordResult& r, const Held& h)
     }
 
     // Every (root, row) whose notes are exactly the held set.
-    struct Reading { int32_t root; const ChordTableEntry* row; };
+    struct Reading
+    {
+        int32_t root;
+        const ChordTableEntry* row;
+    };
     std::vector<Reading> readings;
     int32_t best = -1;
     for (int32_t root : classesOf(h.set))
@@ -235,17 +239,17 @@ void checkScales(const std::vector<ScaleMatch>& rows, const Held& h)
             while (i < rows.size() && rows[i].name != row.name)
             {
                 const bool better = scaleCandidateLess(c, chosen[i], lowestPitchClass);
-                const bool tiesAhead = !scaleCandidateLess(chosen[i], c, lowestPitchClass)
-                                       && (rowIndex < chosenIndex[i]
-                                           || (rowIndex == chosenIndex[i] && root < chosen[i].root));
+                const bool tiesAhead =
+                    !scaleCandidateLess(chosen[i], c, lowestPitchClass)
+                    && (rowIndex < chosenIndex[i] || (rowIndex == chosenIndex[i] && root < chosen[i].root));
                 EXPECT_FALSE(better || tiesAhead)
                     << row.name << " on " << root << " passed over for " << rows[i].name;
                 ++i;
             }
             if (i < rows.size())
             {
-                const bool tiesAhead = !scaleCandidateLess(chosen[i], c, lowestPitchClass)
-                                       && root < chosen[i].root;
+                const bool tiesAhead =
+                    !scaleCandidateLess(chosen[i], c, lowestPitchClass) && root < chosen[i].root;
                 EXPECT_FALSE(scaleCandidateLess(c, chosen[i], lowestPitchClass) || tiesAhead)
                     << row.name << " on " << root << " would be the better row of its name";
             }
@@ -264,7 +268,8 @@ TEST(HarmonyProperties, ChordOfEveryPitchClassSet)
     {
         for (const std::vector<int>& notes : voicingsOf(set))
         {
-            SCOPED_TRACE("set " + std::to_string(set) + " lowest " + (notes.empty() ? "-" : std::to_string(notes.front())));
+            SCOPED_TRACE("set " + std::to_string(set) + " lowest "
+                         + (notes.empty() ? "-" : std::to_string(notes.front())));
             checkChord(state.detectChord(heldFlags(notes)), describe(notes));
             if (HasFatalFailure() || HasFailure())
                 return;
@@ -296,7 +301,8 @@ TEST(HarmonyProperties, ScalesOfEveryPitchClassSet)
     {
         for (const std::vector<int>& notes : voicingsOf(set))
         {
-            SCOPED_TRACE("set " + std::to_string(set) + " lowest " + (notes.empty() ? "-" : std::to_string(notes.front())));
+            SCOPED_TRACE("set " + std::to_string(set) + " lowest "
+                         + (notes.empty() ? "-" : std::to_string(notes.front())));
             checkScales(NoteState::detectScales(heldFlags(notes)), describe(notes));
             if (HasFailure())
                 return;
@@ -321,5 +327,5 @@ TEST(HarmonyProperties, ScalesIgnoreDoublingAndSpread)
     }
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

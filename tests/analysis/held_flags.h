@@ -15,4 +15,4 @@ inline NoteFlags heldFlags(const std::vector<int>& notes)
     return flags;
 }
 
-} // namespace Dravlin
+}  // namespace Dravlin

@@ -40,32 +40,52 @@ TEST(ScaleDetection, Cases)
 {
     const ScaleCase cases[] = {
         {"nothing held", {}, {}},
-        {"one note", {60},
+        {"one note",
+         {60},
          {{"Major (Ionian)", 0, 7}, {"Minor (Aeolian)", 0, 7}, {"Dorian", 0, 7}, {"Mixolydian", 0, 7}}},
-        {"C major triad", {60, 64, 67},
+        {"C major triad",
+         {60, 64, 67},
          {{"Major (Ionian)", 0, 7}, {"Minor (Aeolian)", 4, 7}, {"Dorian", 7, 7}, {"Mixolydian", 0, 7}}},
-        {"C major triad over E", {64, 67, 72},
+        {"C major triad over E",
+         {64, 67, 72},
          {{"Major (Ionian)", 0, 7}, {"Minor (Aeolian)", 4, 7}, {"Dorian", 7, 7}, {"Mixolydian", 0, 7}}},
-        {"C fifth: G major is not offered once C major is", {60, 67},
+        {"C fifth: G major is not offered once C major is",
+         {60, 67},
          {{"Major (Ionian)", 0, 7}, {"Minor (Aeolian)", 0, 7}, {"Dorian", 0, 7}, {"Mixolydian", 0, 7}}},
-        {"the lowest note's class wins over the smaller root", {55, 60},
+        {"the lowest note's class wins over the smaller root",
+         {55, 60},
          {{"Major (Ionian)", 7, 7}, {"Minor (Aeolian)", 7, 7}, {"Dorian", 7, 7}, {"Mixolydian", 7, 7}}},
-        {"tie between two roots keeps the smaller", {60, 62, 64},
+        {"tie between two roots keeps the smaller",
+         {60, 62, 64},
          {{"Major (Ionian)", 0, 7}, {"Minor (Aeolian)", 2, 7}, {"Dorian", 2, 7}, {"Mixolydian", 0, 7}}},
-        {"semitone", {60, 61},
+        {"semitone",
+         {60, 61},
          {{"Major (Ionian)", 1, 7}, {"Phrygian", 0, 7}, {"Lydian", 1, 7}, {"Locrian", 0, 7}}},
-        {"augmented: the six-note row first", {60, 64, 68},
-         {{"Whole Tone", 0, 6}, {"Aeolian Dominant", 0, 7}, {"Phrygian Dominant", 0, 7}, {"Super Locrian", 0, 7}}},
-        {"augmented over E: every row rooted on E", {64, 68, 72},
-         {{"Whole Tone", 4, 6}, {"Aeolian Dominant", 4, 7}, {"Phrygian Dominant", 4, 7}, {"Super Locrian", 4, 7}}},
-        {"diminished seventh: eight notes after seven", {60, 63, 66, 69},
-         {{"Lydian #2", 0, 7}, {"Dorian #4", 0, 7}, {"Locrian natural 6", 0, 7},
+        {"augmented: the six-note row first",
+         {60, 64, 68},
+         {{"Whole Tone", 0, 6},
+          {"Aeolian Dominant", 0, 7},
+          {"Phrygian Dominant", 0, 7},
+          {"Super Locrian", 0, 7}}},
+        {"augmented over E: every row rooted on E",
+         {64, 68, 72},
+         {{"Whole Tone", 4, 6},
+          {"Aeolian Dominant", 4, 7},
+          {"Phrygian Dominant", 4, 7},
+          {"Super Locrian", 4, 7}}},
+        {"diminished seventh: eight notes after seven",
+         {60, 63, 66, 69},
+         {{"Lydian #2", 0, 7},
+          {"Dorian #4", 0, 7},
+          {"Locrian natural 6", 0, 7},
           {"Half-Whole Diminished", 0, 8}}},
-        {"a later row on the lowest class goes before an earlier one", {62, 72, 73},
+        {"a later row on the lowest class goes before an earlier one",
+         {62, 72, 73},
          {{"Enigmatic", 2, 7}, {"Double Harmonic Major", 1, 7}, {"Chromatic", 2, 12}}},
         {"whole-tone set", {60, 62, 64, 66, 68, 70}, {{"Whole Tone", 0, 6}, {"Chromatic", 0, 12}}},
         {"all twelve, lowest E", {64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75}, {{"Chromatic", 4, 12}}},
-        {"all twelve in two octaves, lowest A", {57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 80},
+        {"all twelve in two octaves, lowest A",
+         {57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 80},
          {{"Chromatic", 9, 12}}},
     };
 
@@ -138,8 +158,20 @@ TEST(ScaleCandidateLess, Keys)
     const ScaleTableEntry rank0Other{"b", {}, 1, 0};
     const ScaleTableEntry rank5{"c", {}, 0, 5};
 
-    struct Candidate { const ScaleTableEntry* scale; int32_t root; int32_t size; };
-    struct Case { std::string what; Candidate a; Candidate b; bool aFirst; bool bFirst; };
+    struct Candidate
+    {
+        const ScaleTableEntry* scale;
+        int32_t root;
+        int32_t size;
+    };
+    struct Case
+    {
+        std::string what;
+        Candidate a;
+        Candidate b;
+        bool aFirst;
+        bool bFirst;
+    };
     constexpr int32_t lowest = 4;
     const Case cases[] = {
         {"rank decides over size and root", {&rank0, 1, 12}, {&rank5, lowest, 5}, true, false},
@@ -187,21 +219,39 @@ std::vector<int32_t> modeOf(const std::string& name, size_t degree)
 
 TEST(ScaleTable, NamesModesAndRanks)
 {
-    struct Expected { std::string name; int32_t isMode; int32_t rank; };
+    struct Expected
+    {
+        std::string name;
+        int32_t isMode;
+        int32_t rank;
+    };
     const Expected expected[] = {
-        {"Major (Ionian)", 0, 0},       {"Dorian", 1, 2},
-        {"Phrygian", 1, 4},             {"Lydian", 1, 5},
-        {"Mixolydian", 1, 3},           {"Minor (Aeolian)", 0, 1},
-        {"Locrian", 1, 6},              {"Major Pentatonic", 0, 8},
-        {"Minor Pentatonic", 0, 7},     {"Minor (Natural)", 0, 300},
-        {"Minor (Harmonic)", 0, 300},   {"Minor (Melodic)", 0, 300},
-        {"Aeolian Dominant", 1, 500},   {"Phrygian Dominant", 1, 500},
-        {"Super Locrian", 1, 500},      {"Lydian #2", 1, 500},
-        {"Ionian #5", 1, 500},          {"Dorian #4", 1, 500},
-        {"Locrian natural 6", 1, 500},  {"Blues Scale", 0, 500},
-        {"Whole Tone", 0, 500},         {"Half-Whole Diminished", 0, 500},
-        {"Whole-Half Diminished", 0, 500}, {"Hungarian Minor", 0, 500},
-        {"Double Harmonic Major", 0, 500}, {"Enigmatic", 0, 500},
+        {"Major (Ionian)", 0, 0},
+        {"Dorian", 1, 2},
+        {"Phrygian", 1, 4},
+        {"Lydian", 1, 5},
+        {"Mixolydian", 1, 3},
+        {"Minor (Aeolian)", 0, 1},
+        {"Locrian", 1, 6},
+        {"Major Pentatonic", 0, 8},
+        {"Minor Pentatonic", 0, 7},
+        {"Minor (Natural)", 0, 300},
+        {"Minor (Harmonic)", 0, 300},
+        {"Minor (Melodic)", 0, 300},
+        {"Aeolian Dominant", 1, 500},
+        {"Phrygian Dominant", 1, 500},
+        {"Super Locrian", 1, 500},
+        {"Lydian #2", 1, 500},
+        {"Ionian #5", 1, 500},
+        {"Dorian #4", 1, 500},
+        {"Locrian natural 6", 1, 500},
+        {"Blues Scale", 0, 500},
+        {"Whole Tone", 0, 500},
+        {"Half-Whole Diminished", 0, 500},
+        {"Whole-Half Diminished", 0, 500},
+        {"Hungarian Minor", 0, 500},
+        {"Double Harmonic Major", 0, 500},
+        {"Enigmatic", 0, 500},
         {"Chromatic", 0, 999},
     };
     ASSERT_EQ(kScaleTable.size(), std::size(expected));
@@ -217,7 +267,8 @@ TEST(ScaleTable, NamesModesAndRanks)
         EXPECT_LE(intervals.back(), 11);
         EXPECT_TRUE(std::adjacent_find(intervals.begin(), intervals.end(),
                                        [](int32_t a, int32_t b) { return a >= b; })
-                    == intervals.end()) << expected[i].name;
+                    == intervals.end())
+            << expected[i].name;
     }
 }
 
@@ -263,5 +314,5 @@ TEST(ScaleTable, IntervalsFollowTheirParentScales)
     EXPECT_EQ(row("Chromatic").intervals, (V{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

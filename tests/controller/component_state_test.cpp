@@ -38,13 +38,18 @@ using ComponentState = ControllerTest;
 
 TEST_F(ComponentState, TakesOverTheProcessorsState)
 {
-    struct Case { bool bypass; float mainMode; };
+    struct Case
+    {
+        bool bypass;
+        float mainMode;
+    };
     for (const Case& c : {Case{true, 0.5f}, Case{false, 1.0f}, Case{true, 0.0f}, Case{false, 0.0f}})
     {
         SCOPED_TRACE(testing::Message() << c.bypass << " " << c.mainMode);
         // Start from the opposite so that every value visibly changes.
         ASSERT_EQ(controller->setParamNormalized(kParamBypass, c.bypass ? 0.0 : 1.0), kResultTrue);
-        ASSERT_EQ(controller->setParamNormalized(kParamMainMode, c.mainMode > 0.25f ? 0.0 : 1.0), kResultTrue);
+        ASSERT_EQ(controller->setParamNormalized(kParamMainMode, c.mainMode > 0.25f ? 0.0 : 1.0),
+                  kResultTrue);
 
         const Bytes bytes = processorState(c.bypass, c.mainMode);
         ASSERT_EQ(bytes.size(), 6u);
@@ -65,7 +70,7 @@ TEST_F(ComponentState, ShortAndOddStreams)
         const char* name;
         Bytes bytes;
         tresult result;
-        double bypass;    // expected afterwards; the start is bypass 0, page 1.0
+        double bypass;  // expected afterwards; the start is bypass 0, page 1.0
         double mainMode;
     };
     const Case cases[] = {
@@ -98,5 +103,5 @@ TEST_F(ComponentState, LeavesTheControllersOwnStateAlone)
     EXPECT_EQ(state(), (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));  // version 1, zoom 1.0
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

@@ -45,8 +45,9 @@ protected:
         ASSERT_EQ(unknown->queryInterface(Steinberg::Vst::IEditController::iid,
                                           reinterpret_cast<void**>(&controller)),
                   Steinberg::kResultOk);
-        ASSERT_EQ(unknown->queryInterface(Steinberg::Vst::IMidiMapping::iid, reinterpret_cast<void**>(&mapping)),
-                  Steinberg::kResultOk);
+        ASSERT_EQ(
+            unknown->queryInterface(Steinberg::Vst::IMidiMapping::iid, reinterpret_cast<void**>(&mapping)),
+            Steinberg::kResultOk);
         ASSERT_EQ(unknown->queryInterface(Steinberg::Vst::INoteExpressionController::iid,
                                           reinterpret_cast<void**>(&expressions)),
                   Steinberg::kResultOk);
@@ -109,4 +110,4 @@ protected:
     bool initialized = false;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -17,7 +17,12 @@ using Interfaces = ControllerTest;
 
 TEST_F(Interfaces, AnswersItsInterfacesAndNotIUnitInfo)
 {
-    struct Case { const char* name; const TUID& iid; bool answered; };
+    struct Case
+    {
+        const char* name;
+        const TUID& iid;
+        bool answered;
+    };
     const Case cases[] = {
         {"FUnknown", FUnknown::iid, true},
         {"IPluginBase", IPluginBase::iid, true},
@@ -35,7 +40,8 @@ TEST_F(Interfaces, AnswersItsInterfacesAndNotIUnitInfo)
         {"IKeyswitchController", IKeyswitchController::iid, false},
     };
     FUnknown* controllerIdentity = nullptr;
-    ASSERT_EQ(unknown->queryInterface(FUnknown::iid, reinterpret_cast<void**>(&controllerIdentity)), kResultOk);
+    ASSERT_EQ(unknown->queryInterface(FUnknown::iid, reinterpret_cast<void**>(&controllerIdentity)),
+              kResultOk);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -96,7 +102,7 @@ TEST_F(Interfaces, TerminateLetsGoOfTheHostAndThePeer)
         }
         tresult PLUGIN_API notify(IMessage*) SMTG_OVERRIDE { return kResultOk; }
         DEFINE_INTERFACES
-            DEF_INTERFACE(IConnectionPoint)
+        DEF_INTERFACE(IConnectionPoint)
         END_DEFINE_INTERFACES(FObject)
         REFCOUNT_METHODS(FObject)
         int disconnects = 0;
@@ -128,8 +134,10 @@ TEST(ControllerLifetime, ReleasedWithoutEverBeingInitialized)
 {
     FUnknown* unknown = WrenfoldController::createInstance(nullptr);
     IEditController* controller = nullptr;
-    ASSERT_EQ(unknown->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller)), kResultOk);
-    EXPECT_EQ(static_cast<void*>(unknown), static_cast<void*>(controller)) << "created as its IEditController";
+    ASSERT_EQ(unknown->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller)),
+              kResultOk);
+    EXPECT_EQ(static_cast<void*>(unknown), static_cast<void*>(controller))
+        << "created as its IEditController";
     EXPECT_EQ(controller->release(), 1u);
     EXPECT_EQ(unknown->release(), 0u);
 }
@@ -151,5 +159,5 @@ TEST(ControllerLifetime, ReleasedAfterAFullSession)
     host.release();
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

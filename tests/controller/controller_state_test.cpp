@@ -40,7 +40,10 @@ Bytes stateBytes(int32 version, double zoom)
 class ShortStream : public FObject, public IBStream
 {
 public:
-    explicit ShortStream(int32 capacity) : capacity(capacity) {}
+    explicit ShortStream(int32 capacity)
+    : capacity(capacity)
+    {
+    }
 
     tresult PLUGIN_API read(void*, int32, int32* numBytesRead) SMTG_OVERRIDE
     {
@@ -50,7 +53,8 @@ public:
     }
     tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) SMTG_OVERRIDE
     {
-        const int32 taken = std::max<int32>(0, std::min(numBytes, capacity - static_cast<int32>(bytes.size())));
+        const int32 taken =
+            std::max<int32>(0, std::min(numBytes, capacity - static_cast<int32>(bytes.size())));
         const auto* data = static_cast<const uint8_t*>(buffer);
         bytes.insert(bytes.end(), data, data + taken);
         if (numBytesWritten)
@@ -66,7 +70,7 @@ public:
     }
 
     DEFINE_INTERFACES
-        DEF_INTERFACE(IBStream)
+    DEF_INTERFACE(IBStream)
     END_DEFINE_INTERFACES(FObject)
     REFCOUNT_METHODS(FObject)
 
@@ -112,7 +116,12 @@ TEST_F(ControllerState, RefusedStreamsChangeNothing)
     trailing.push_back(0x55);
     Bytes cut = stateBytes(1, 2.0);
     cut.pop_back();
-    struct Case { const char* name; Bytes bytes; tresult result; };
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        tresult result;
+    };
     const Case cases[] = {
         {"empty", {}, kResultFalse},
         {"one byte", {1}, kResultFalse},
@@ -216,7 +225,11 @@ TEST_F(ControllerState, TheEditorsOwnZoomIsSavedEvenWhileOpen)
 TEST_F(ControllerState, GetStateReportsAStreamThatRefusesBytes)
 {
     EXPECT_EQ(controller->getState(nullptr), kResultFalse);
-    struct Case { int32 capacity; tresult result; };
+    struct Case
+    {
+        int32 capacity;
+        tresult result;
+    };
     for (const Case& c : {Case{0, kResultFalse}, Case{3, kResultFalse}, Case{4, kResultFalse},
                           Case{11, kResultFalse}, Case{12, kResultOk}, Case{64, kResultOk}})
     {
@@ -231,5 +244,5 @@ TEST_F(ControllerState, GetStateReportsAStreamThatRefusesBytes)
     }
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

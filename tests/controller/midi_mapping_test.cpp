@@ -19,7 +19,13 @@ using MidiMapping = ControllerTest;
 
 TEST_F(MidiMapping, MapsControllersOntoTheirParameters)
 {
-    struct Case { int32 bus; int16 channel; CtrlNumber controller; ParamID id; };
+    struct Case
+    {
+        int32 bus;
+        int16 channel;
+        CtrlNumber controller;
+        ParamID id;
+    };
     const Case cases[] = {
         {0, 0, 0, 1000},
         {0, 0, 7, 1007},
@@ -44,7 +50,12 @@ TEST_F(MidiMapping, RefusesWhatLiesOutsideItsRanges)
 {
     constexpr int16 kMin16 = std::numeric_limits<int16>::min();
     constexpr int16 kMax16 = std::numeric_limits<int16>::max();
-    struct Case { int32 bus; int16 channel; CtrlNumber controller; };
+    struct Case
+    {
+        int32 bus;
+        int16 channel;
+        CtrlNumber controller;
+    };
     const Case cases[] = {
         {1, 0, 7},
         {-1, 0, 7},
@@ -54,7 +65,7 @@ TEST_F(MidiMapping, RefusesWhatLiesOutsideItsRanges)
         {0, -1, 7},
         {0, kMin16, 7},
         {0, kMax16, 7},
-        {0, 0, 131},   // poly pressure has no parameter
+        {0, 0, 131},  // poly pressure has no parameter
         {0, 0, 132},
         {0, 0, -1},
         {0, 0, kMin16},
@@ -62,8 +73,8 @@ TEST_F(MidiMapping, RefusesWhatLiesOutsideItsRanges)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "bus " << c.bus << " channel " << c.channel << " controller "
-                                        << c.controller);
+        SCOPED_TRACE(testing::Message()
+                     << "bus " << c.bus << " channel " << c.channel << " controller " << c.controller);
         ParamID id = kUntouched;
         EXPECT_EQ(mapping->getMidiControllerAssignment(c.bus, c.channel, c.controller, id), kResultFalse);
         EXPECT_EQ(id, kUntouched);
@@ -112,5 +123,5 @@ TEST_F(MidiMapping, EveryAssignmentNamesTheMatchingParameter)
     EXPECT_EQ(assigned.size(), 16u * 131u);
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

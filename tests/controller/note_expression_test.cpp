@@ -26,8 +26,16 @@ bool untouched(const NoteExpressionTypeInfo& info)
 
 TEST_F(NoteExpressions, SixTypesOnEveryBusAndChannel)
 {
-    struct Case { int32 bus; int16 channel; };
-    const Case cases[] = {{0, 0}, {0, 15}, {1, 3}, {-1, -1}, {std::numeric_limits<int32>::max(), 16},
+    struct Case
+    {
+        int32 bus;
+        int16 channel;
+    };
+    const Case cases[] = {{0, 0},
+                          {0, 15},
+                          {1, 3},
+                          {-1, -1},
+                          {std::numeric_limits<int32>::max(), 16},
                           {0, std::numeric_limits<int16>::min()}};
     for (const Case& c : cases)
         EXPECT_EQ(expressions->getNoteExpressionCount(c.bus, c.channel), 6);
@@ -35,7 +43,13 @@ TEST_F(NoteExpressions, SixTypesOnEveryBusAndChannel)
 
 TEST_F(NoteExpressions, DescribesEachType)
 {
-    struct Case { int32 index; NoteExpressionTypeID type; double defaultValue; int32 flags; };
+    struct Case
+    {
+        int32 index;
+        NoteExpressionTypeID type;
+        double defaultValue;
+        int32 flags;
+    };
     const Case cases[] = {
         {0, kVolumeTypeID, 0.0, 0},
         {1, kPanTypeID, 0.5, NoteExpressionTypeInfo::kIsBipolar},
@@ -92,5 +106,5 @@ TEST_F(NoteExpressions, NoStringConversions)
     }
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

@@ -86,7 +86,12 @@ TEST_F(Parameters, ListEveryParameterInHostOrder)
 
 TEST_F(Parameters, LandmarksOfTheList)
 {
-    struct Case { int32 index; ParamID id; std::u16string title; };
+    struct Case
+    {
+        int32 index;
+        ParamID id;
+        std::u16string title;
+    };
     const Case cases[] = {
         {0, 101, u"Bypass"},
         {1, 1, u"Main Mode"},
@@ -133,7 +138,11 @@ TEST_F(Parameters, IndicesOutsideTheListAreRefused)
 
 TEST_F(Parameters, MainModeMapsItsThreePages)
 {
-    struct Case { ParamValue normalized; ParamValue plain; };
+    struct Case
+    {
+        ParamValue normalized;
+        ParamValue plain;
+    };
     for (const Case& c : {Case{0.0, 0.0}, Case{0.5, 1.0}, Case{1.0, 2.0}})
     {
         EXPECT_EQ(controller->normalizedParamToPlain(kParamMainMode, c.normalized), c.plain);
@@ -143,7 +152,11 @@ TEST_F(Parameters, MainModeMapsItsThreePages)
 
 TEST_F(Parameters, PageNamesOfMainMode)
 {
-    struct Case { ParamValue value; std::u16string text; };
+    struct Case
+    {
+        ParamValue value;
+        std::u16string text;
+    };
     const Case cases[] = {
         {0.0, u"EVENTS"},
         {-0.0, u"EVENTS"},
@@ -170,7 +183,12 @@ TEST_F(Parameters, PageNamesOfMainMode)
 
 TEST_F(Parameters, OtherParametersUseTheDefaultTexts)
 {
-    struct Case { ParamID id; ParamValue value; std::u16string text; };
+    struct Case
+    {
+        ParamID id;
+        ParamValue value;
+        std::u16string text;
+    };
     const Case cases[] = {
         {kParamBypass, 0.0, u"Off"},
         {kParamBypass, 1.0, u"On"},
@@ -235,7 +253,9 @@ TEST(RangeParameterDescriptionTest, BecomesARangeParameter)
     const Case cases[] = {
         {{1, STR16("Main Mode"), 0.0f, 2.0f, 0.0f, 2.0f, 0}, ParameterInfo::kCanAutomate, 2, 0.0},
         // A read-only parameter is hidden too; the step count is truncated toward zero.
-        {{7, STR16("Meter"), 0.0f, 4.0f, 2.0f, 4.9f, 1}, ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden, 4,
+        {{7, STR16("Meter"), 0.0f, 4.0f, 2.0f, 4.9f, 1},
+         ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden,
+         4,
          0.5},
         {{8, STR16("Level"), -10.0f, 10.0f, 5.0f, 0.5f, 0}, ParameterInfo::kCanAutomate, 0, 0.75},
     };
@@ -263,5 +283,5 @@ TEST(RangeParameterDescriptionTest, BecomesARangeParameter)
     }
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

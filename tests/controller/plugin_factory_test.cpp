@@ -50,8 +50,8 @@ protected:
 
 TEST_F(Factory, AnswersItsInterfaces)
 {
-    for (const TUID* iid : {&FUnknown::iid.toTUID(), &IPluginFactory::iid.toTUID(), &IPluginFactory2::iid.toTUID(),
-                            &IPluginFactory3::iid.toTUID()})
+    for (const TUID* iid : {&FUnknown::iid.toTUID(), &IPluginFactory::iid.toTUID(),
+                            &IPluginFactory2::iid.toTUID(), &IPluginFactory3::iid.toTUID()})
     {
         void* obj = nullptr;
         ASSERT_EQ(factory->queryInterface(*iid, &obj), kResultOk);
@@ -79,7 +79,14 @@ TEST_F(Factory, ClassRecords)
     ASSERT_TRUE(factory3);
     ASSERT_EQ(factory3->countClasses(), 2);
 
-    struct Expected { FUID cid; const char* category; const char* name; uint32 flags; const char* sub; };
+    struct Expected
+    {
+        FUID cid;
+        const char* category;
+        const char* name;
+        uint32 flags;
+        const char* sub;
+    };
     const Expected expected[] = {
         {kWrenfoldProcessorUID, "Audio Module Class", "Tonquil", 1, "Instrument"},
         {kWrenfoldControllerUID, "Component Controller Class", "TonquilController", 0, ""},
@@ -126,11 +133,18 @@ TEST_F(Factory, ClassRecords)
 
 TEST_F(Factory, CreatesEachClassWithItsInterfaces)
 {
-    struct Case { FUID cid; std::vector<FUID> answered; std::vector<FUID> refused; };
+    struct Case
+    {
+        FUID cid;
+        std::vector<FUID> answered;
+        std::vector<FUID> refused;
+    };
     const Case cases[] = {
-        {kWrenfoldProcessorUID, {IAudioProcessor::iid, IComponent::iid, IConnectionPoint::iid},
+        {kWrenfoldProcessorUID,
+         {IAudioProcessor::iid, IComponent::iid, IConnectionPoint::iid},
          {IEditController::iid}},
-        {kWrenfoldControllerUID, {IEditController::iid, IMidiMapping::iid, INoteExpressionController::iid},
+        {kWrenfoldControllerUID,
+         {IEditController::iid, IMidiMapping::iid, INoteExpressionController::iid},
          {IComponent::iid}},
     };
     for (const Case& c : cases)
@@ -165,5 +179,5 @@ TEST(ClassIds, LaidOutByTheSdkFromTheFourWords)
     EXPECT_EQ(FUID::fromTUID(controllerClassInfo().cid), kWrenfoldControllerUID);
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

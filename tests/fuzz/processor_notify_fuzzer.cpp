@@ -108,7 +108,7 @@ struct Rig
 const char* const kIds[] = {kMsgRecRequest, kMsgSummarySave, "TextMessage", kMsgRecResponse, ""};
 const char* const kKeys[] = {kAttrStartTime, kAttrFileLocation, "Text", kAttrResponseData};
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

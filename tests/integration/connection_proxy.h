@@ -17,11 +17,15 @@ class ConnectionProxy : public Steinberg::Vst::IConnectionPoint
 {
 public:
     ConnectionProxy(Steinberg::Vst::IConnectionPoint* farSide, std::vector<std::string> binaryKeys)
-    : target(farSide), keys(std::move(binaryKeys))
+    : target(farSide)
+    , keys(std::move(binaryKeys))
     {
     }
 
-    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint*) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint*) override
+    {
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint*) override
     {
         target = nullptr;
@@ -78,4 +82,4 @@ private:
     std::vector<std::string> ids;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -52,7 +52,8 @@ std::string run(const std::string& command)
 
 TEST(Module, ExportsTheModuleInterfaceOnly)
 {
-    const std::string symbols = run("nm -D --defined-only '" TONQUIL_PLUGIN_PATH "' | awk '{print $3}' | sort");
+    const std::string symbols =
+        run("nm -D --defined-only '" TONQUIL_PLUGIN_PATH "' | awk '{print $3}' | sort");
     EXPECT_EQ(symbols, "GetPluginFactory\nModuleEntry\nModuleExit\n");
 }
 
@@ -207,7 +208,8 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
     EXPECT_EQ(eventCount, 7 + 4 * 3);
 
     // Asked as the controller asks, through the host's wiring.
-    EXPECT_EQ(MessageBuilder(host, kMsgRecRequest).setInt(kAttrStartTime, start).sendTo(toProcessor), kResultFalse);
+    EXPECT_EQ(MessageBuilder(host, kMsgRecRequest).setInt(kAttrStartTime, start).sendTo(toProcessor),
+              kResultFalse);
     ASSERT_EQ(toController.count(kMsgRecResponse), 1u);
     const auto payload = toController.last(kAttrResponseData);
     const Take take = deserializeTake(payload.data(), payload.size());
@@ -216,7 +218,8 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
     EXPECT_EQ(take.events[7].bytes, (std::vector<uint8_t>{0xB0, 1, 0}));
     EXPECT_EQ(take.events[8].bytes, (std::vector<uint8_t>{0x90, 60, 102}));
 
-    const fs::path file = fs::temp_directory_path() / ("tonquil-module-" + std::to_string(::getpid()) + ".mid");
+    const fs::path file =
+        fs::temp_directory_path() / ("tonquil-module-" + std::to_string(::getpid()) + ".mid");
     MessageBuilder(host, kMsgSummarySave)
         .setInt(kAttrStartTime, start)
         .setBinaryText(kAttrFileLocation, file.string())
@@ -286,5 +289,5 @@ TEST_F(LoadedModule, ComponentsJoinedDirectly)
     EXPECT_EQ(host.liveMessages(), 0);
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

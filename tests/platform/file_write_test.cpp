@@ -136,5 +136,5 @@ TEST_F(FileWrite, KeepsADeviceThatFailsTheWrite)
     EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
-} // namespace
-} // namespace Dravlin::Platform
+}  // namespace
+}  // namespace Dravlin::Platform

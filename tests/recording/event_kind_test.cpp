@@ -7,7 +7,12 @@ namespace {
 
 TEST(DecodeEventKind, StatusBytesAndDataBytes)
 {
-    struct Case { std::vector<uint8_t> bytes; int32_t kind; int channel, data1, data2; };
+    struct Case
+    {
+        std::vector<uint8_t> bytes;
+        int32_t kind;
+        int channel, data1, data2;
+    };
     const Case cases[] = {
         {{}, Other, 0, 0, 0},
         {{0x90, 0x3C, 0x00}, NoteOff, 0, 60, 0},
@@ -39,5 +44,5 @@ TEST(DecodeEventKind, StatusBytesAndDataBytes)
     }
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -16,11 +16,22 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(MidiConversion, DataBytesRoundToNearest)
 {
-    struct Case { float value; int byte; };
+    struct Case
+    {
+        float value;
+        int byte;
+    };
     const Case cases[] = {
-        {1.0f, 127}, {1.5f, 127}, {0.5f, 64}, {0.004f, 1}, {0.0f, 0}, {-0.3f, 0},
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 127},
-        {63.0f / 127.0f, 63}, {0.005f, 1},
+        {1.0f, 127},
+        {1.5f, 127},
+        {0.5f, 64},
+        {0.004f, 1},
+        {0.0f, 0},
+        {-0.3f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 127},
+        {63.0f / 127.0f, 63},
+        {0.005f, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(toMidiDataByte(c.value), c.byte) << c.value;
@@ -28,23 +39,33 @@ TEST(MidiConversion, DataBytesRoundToNearest)
 
 TEST(MidiConversion, MappingParameterPoints)
 {
-    struct Case { ParamID id; double value; Bytes bytes; };
+    struct Case
+    {
+        ParamID id;
+        double value;
+        Bytes bytes;
+    };
     const Case cases[] = {
         {1374, 64.0 / 127.0, {0xB2, 0x4A, 0x40}},
         {1000, 1.0, {0xB0, 0x00, 0x7F}},
-        {1000, 2.0, {0xB0, 0x00, 0x7F}},     // clamped
+        {1000, 2.0, {0xB0, 0x00, 0x7F}},  // clamped
         {1000, -1.0, {0xB0, 0x00, 0x00}},
         {1000, kNaN, {0xB0, 0x00, 0x00}},
         {1127, 126.0 / 127.0, {0xB0, 0x7F, 0x7E}},  // exact k/127 gives back k
-        {1128, 0.5, {0xE0, 0x7F, 0x3F}},     // bend 8191, truncated
+        {1128, 0.5, {0xE0, 0x7F, 0x3F}},            // bend 8191, truncated
         {1128, 8192.0 / 16383.0, {0xE0, 0x00, 0x40}},
         {1128, 1.0, {0xE0, 0x7F, 0x7F}},
         {1128, kNaN, {0xE0, 0x00, 0x00}},
         {1129, 1.0, {0xD0, 0x7F}},
         {1130, 3.0 / 127.0, {0xC0, 0x03}},
         {3380, 5.0 / 127.0, {0xCF, 0x05}},
-        {1131, 0.5, {}}, {1149, 0.5, {}}, {3399, 0.5, {}},
-        {999, 0.5, {}}, {3400, 0.5, {}}, {1, 0.5, {}}, {101, 1.0, {}},
+        {1131, 0.5, {}},
+        {1149, 0.5, {}},
+        {3399, 0.5, {}},
+        {999, 0.5, {}},
+        {3400, 0.5, {}},
+        {1, 0.5, {}},
+        {101, 1.0, {}},
     };
     for (const Case& c : cases)
     {
@@ -60,7 +81,13 @@ TEST(MidiConversion, MappingParameterPoints)
 
 TEST(MidiConversion, NoteExpressions)
 {
-    struct Case { uint32_t type; double value; uint8_t channel; Bytes bytes; };
+    struct Case
+    {
+        uint32_t type;
+        double value;
+        uint8_t channel;
+        Bytes bytes;
+    };
     const Case cases[] = {
         {kTuningTypeID, 0.5, 0, {0xE0, 0x00, 0x40}},
         {kTuningTypeID, 0.7, 1, {0xE1, 0x7F, 0x7F}},
@@ -87,7 +114,12 @@ TEST(MidiConversion, NoteExpressions)
 
 TEST(MidiConversion, LegacyControllerOutput)
 {
-    struct Case { uint8_t controller; int8_t channel, value, value2; Bytes bytes; };
+    struct Case
+    {
+        uint8_t controller;
+        int8_t channel, value, value2;
+        Bytes bytes;
+    };
     const Case cases[] = {
         {7, 1, 100, 0, {0xB1, 0x07, 0x64}},
         {0, 15, -1, 0, {0xBF, 0x00, 0x7F}},
@@ -107,5 +139,5 @@ TEST(MidiConversion, LegacyControllerOutput)
     }
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

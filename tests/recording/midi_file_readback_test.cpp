@@ -52,11 +52,13 @@ public:
 
 // Runs the program (no shell) with its standard output going to outputPath; gives the exit
 // status, or -1 when it could not be started or did not exit normally.
-int runTool(const std::vector<std::string>& argv, const std::filesystem::path& outputPath, std::string& output)
+int runTool(const std::vector<std::string>& argv, const std::filesystem::path& outputPath,
+            std::string& output)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> args;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -99,17 +101,17 @@ std::string csvLine(const Expected& e)
     const int channel = b[0] & 0x0F;
     switch (b[0] & 0xF0)
     {
-    case 0x80: line << "Note_off_c, " << channel << ", " << int(b[1]) << ", " << int(b[2]); break;
-    case 0x90: line << "Note_on_c, " << channel << ", " << int(b[1]) << ", " << int(b[2]); break;
-    case 0xA0: line << "Poly_aftertouch_c, " << channel << ", " << int(b[1]) << ", " << int(b[2]); break;
-    case 0xB0: line << "Control_c, " << channel << ", " << int(b[1]) << ", " << int(b[2]); break;
-    case 0xC0: line << "Program_c, " << channel << ", " << int(b[1]); break;
-    case 0xD0: line << "Channel_aftertouch_c, " << channel << ", " << int(b[1]); break;
-    case 0xE0: line << "Pitch_bend_c, " << channel << ", " << (int(b[2]) << 7 | b[1]); break;
-    default:
-        line << "System_exclusive, " << b.size() - 1;
-        for (size_t i = 1; i < b.size(); ++i)
-            line << ", " << int(b[i]);
+        case 0x80: line << "Note_off_c, " << channel << ", " << int(b[1]) << ", " << int(b[2]); break;
+        case 0x90: line << "Note_on_c, " << channel << ", " << int(b[1]) << ", " << int(b[2]); break;
+        case 0xA0: line << "Poly_aftertouch_c, " << channel << ", " << int(b[1]) << ", " << int(b[2]); break;
+        case 0xB0: line << "Control_c, " << channel << ", " << int(b[1]) << ", " << int(b[2]); break;
+        case 0xC0: line << "Program_c, " << channel << ", " << int(b[1]); break;
+        case 0xD0: line << "Channel_aftertouch_c, " << channel << ", " << int(b[1]); break;
+        case 0xE0: line << "Pitch_bend_c, " << channel << ", " << (int(b[2]) << 7 | b[1]); break;
+        default:
+            line << "System_exclusive, " << b.size() - 1;
+            for (size_t i = 1; i < b.size(); ++i)
+                line << ", " << int(b[i]);
     }
     return line.str();
 }
@@ -337,7 +339,8 @@ TEST_F(MidiFileReadBack, MidicsvReadsALongTake)
         messages.push_back({0, e.bytes});
     for (int i = 1; i <= 20000; ++i)
     {
-        const Bytes note = {uint8_t(i % 2 ? 0x90 | (i % 16) : 0x80 | (i % 16)), uint8_t(i % 128), uint8_t(1 + i % 127)};
+        const Bytes note = {uint8_t(i % 2 ? 0x90 | (i % 16) : 0x80 | (i % 16)), uint8_t(i % 128),
+                            uint8_t(1 + i % 127)};
         events.push_back(event(note, 100 * i, i * 7 / 480.0));
         messages.push_back({7 * i, note});
     }
@@ -348,5 +351,5 @@ TEST_F(MidiFileReadBack, MidicsvReadsALongTake)
     EXPECT_EQ(lines, csvFile(messages));
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -20,17 +20,22 @@ inline std::vector<RecordedEvent> startOfTake()
 {
     std::vector<RecordedEvent> events;
     for (const auto& bytes : std::vector<std::vector<uint8_t>>{{0xC0, 0x00},
-                                                                {0xB0, 0x65, 0x00},
-                                                                {0xB0, 0x64, 0x00},
-                                                                {0xB0, 0x06, 0x30},
-                                                                {0xB0, 0x26, 0x00},
-                                                                {0xB0, 0x65, 0x7F},
-                                                                {0xB0, 0x64, 0x7F}})
+                                                               {0xB0, 0x65, 0x00},
+                                                               {0xB0, 0x64, 0x00},
+                                                               {0xB0, 0x06, 0x30},
+                                                               {0xB0, 0x26, 0x00},
+                                                               {0xB0, 0x65, 0x7F},
+                                                               {0xB0, 0x64, 0x7F}})
         events.push_back(event(bytes, 0, 0.0));
     return events;
 }
 
-enum class Form { Channel, SysEx, Escape };
+enum class Form
+{
+    Channel,
+    SysEx,
+    Escape
+};
 
 // One track event as a reader of the file sees it. `message` holds the message's own
 // bytes: F0 and the rest for a system-exclusive message, the carried bytes of an escape.
@@ -45,16 +50,19 @@ struct FileEvent
 // Reads a format 0 file strictly: the exact header, one track whose length matches, delta-
 // times of at most four bytes, complete channel messages without running status, and the
 // end of track last. The end of track is not among the events returned.
-inline ::testing::AssertionResult parseMidiFile(const std::vector<uint8_t>& file, std::vector<FileEvent>& events)
+inline ::testing::AssertionResult parseMidiFile(const std::vector<uint8_t>& file,
+                                                std::vector<FileEvent>& events)
 {
     events.clear();
-    const std::vector<uint8_t> header = {0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-                                         0x4D, 0x54, 0x72, 0x6B};
+    const std::vector<uint8_t> header = {0x4D, 0x54, 0x68, 0x64, 0,    0,    0,    6,    0,
+                                         0,    0,    1,    0x01, 0xE0, 0x4D, 0x54, 0x72, 0x6B};
     if (file.size() < 22 || !std::equal(header.begin(), header.end(), file.begin()))
         return ::testing::AssertionFailure() << "bad header";
-    const uint32_t length = (uint32_t(file[18]) << 24) | (uint32_t(file[19]) << 16) | (uint32_t(file[20]) << 8) | file[21];
+    const uint32_t length =
+        (uint32_t(file[18]) << 24) | (uint32_t(file[19]) << 16) | (uint32_t(file[20]) << 8) | file[21];
     if (length != file.size() - 22)
-        return ::testing::AssertionFailure() << "track length " << length << " for " << file.size() - 22 << " bytes";
+        return ::testing::AssertionFailure()
+               << "track length " << length << " for " << file.size() - 22 << " bytes";
 
     size_t p = 22;
     const auto readVarLen = [&](uint32_t& value, size_t maxBytes) {
@@ -120,4 +128,4 @@ inline ::testing::AssertionResult parseMidiFile(const std::vector<uint8_t>& file
     return ::testing::AssertionFailure() << "no end of track";
 }
 
-} // namespace Dravlin::MidiFileTest
+}  // namespace Dravlin::MidiFileTest

@@ -65,14 +65,16 @@ TEST(MidiFileWriter, EmptyTakeIsHeaderTrackAndEndOfTrack)
                      0xE0, 0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x04, 0x00, 0xFF, 0x2F, 0x00}));
 }
 
-const Bytes kStartOfTakeTrack = {0x00, 0xC0, 0x00, 0x00, 0xB0, 0x65, 0x00, 0x00, 0xB0, 0x64, 0x00,
-                                 0x00, 0xB0, 0x06, 0x30, 0x00, 0xB0, 0x26, 0x00, 0x00, 0xB0, 0x65,
-                                 0x7F, 0x00, 0xB0, 0x64, 0x7F};
+const Bytes kStartOfTakeTrack = {0x00, 0xC0, 0x00, 0x00, 0xB0, 0x65, 0x00, 0x00, 0xB0,
+                                 0x64, 0x00, 0x00, 0xB0, 0x06, 0x30, 0x00, 0xB0, 0x26,
+                                 0x00, 0x00, 0xB0, 0x65, 0x7F, 0x00, 0xB0, 0x64, 0x7F};
 
 TEST(MidiFileWriter, StartOfTakeMessagesLieAtTickZeroInRecordedOrder)
 {
     EXPECT_EQ(TakeStore::writeMidiFile(startOfTake()),
-              concat({kHeader, {0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x1F}, kStartOfTakeTrack,
+              concat({kHeader,
+                      {0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x1F},
+                      kStartOfTakeTrack,
                       {0x00, 0xFF, 0x2F, 0x00}}));
 }
 
@@ -82,7 +84,9 @@ TEST(MidiFileWriter, NotesFollowWithDeltaTimesFromAbsoluteTicks)
     events.push_back(event({0x90, 0x3C, 0x64}, 96000, 2.0));
     events.push_back(event({0x80, 0x3C, 0x00}, 144000, 3.0));
     EXPECT_EQ(TakeStore::writeMidiFile(events),
-              concat({kHeader, {0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x29}, kStartOfTakeTrack,
+              concat({kHeader,
+                      {0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x29},
+                      kStartOfTakeTrack,
                       {0x87, 0x40, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}}));
 }
 
@@ -132,11 +136,17 @@ TEST(MidiFileWriter, SkipsOnlyRepeatedPitchBendsAndControllerValues)
         {"bend away and back",
          {{0xE0, 0x00, 0x40}, {0xE0, 0x01, 0x40}, {0xE0, 0x00, 0x40}},
          {{0xE0, 0x00, 0x40}, {0xE0, 0x01, 0x40}, {0xE0, 0x00, 0x40}}},
-        {"bend repeated on another channel", {{0xE0, 0x00, 0x40}, {0xE1, 0x00, 0x40}}, {{0xE0, 0x00, 0x40}, {0xE1, 0x00, 0x40}}},
+        {"bend repeated on another channel",
+         {{0xE0, 0x00, 0x40}, {0xE1, 0x00, 0x40}},
+         {{0xE0, 0x00, 0x40}, {0xE1, 0x00, 0x40}}},
         {"first bend at the top", {{0xE0, 0x7F, 0x7F}}, {{0xE0, 0x7F, 0x7F}}},
         {"controller repeated", {{0xB0, 0x07, 0x64}, {0xB0, 0x07, 0x64}}, {{0xB0, 0x07, 0x64}}},
-        {"same value on another controller", {{0xB0, 0x07, 0x64}, {0xB0, 0x0A, 0x64}}, {{0xB0, 0x07, 0x64}, {0xB0, 0x0A, 0x64}}},
-        {"same controller on another channel", {{0xB0, 0x07, 0x64}, {0xBF, 0x07, 0x64}}, {{0xB0, 0x07, 0x64}, {0xBF, 0x07, 0x64}}},
+        {"same value on another controller",
+         {{0xB0, 0x07, 0x64}, {0xB0, 0x0A, 0x64}},
+         {{0xB0, 0x07, 0x64}, {0xB0, 0x0A, 0x64}}},
+        {"same controller on another channel",
+         {{0xB0, 0x07, 0x64}, {0xBF, 0x07, 0x64}},
+         {{0xB0, 0x07, 0x64}, {0xBF, 0x07, 0x64}}},
         {"controller away and back",
          {{0xB3, 0x07, 0x64}, {0xB3, 0x07, 0x65}, {0xB3, 0x07, 0x64}},
          {{0xB3, 0x07, 0x64}, {0xB3, 0x07, 0x65}, {0xB3, 0x07, 0x64}}},
@@ -146,8 +156,12 @@ TEST(MidiFileWriter, SkipsOnlyRepeatedPitchBendsAndControllerValues)
         {"note repeated", {{0x90, 0x3C, 0x64}, {0x90, 0x3C, 0x64}}, {{0x90, 0x3C, 0x64}, {0x90, 0x3C, 0x64}}},
         {"short bends repeated", {{0xE0, 0x00}, {0xE0, 0x00}}, {{0xE0, 0x00}, {0xE0, 0x00}}},
         {"short controllers repeated", {{0xB0, 0x07}, {0xB0, 0x07}}, {{0xB0, 0x07}, {0xB0, 0x07}}},
-        {"long bend sets the last value", {{0xE0, 0x00, 0x40, 0x00}, {0xE0, 0x00, 0x40}}, {{0xE0, 0x00, 0x40, 0x00}}},
-        {"controller number above 127 repeated", {{0xB0, 0x87, 0x64}, {0xB0, 0x87, 0x64}}, {{0xB0, 0x87, 0x64}, {0xB0, 0x87, 0x64}}},
+        {"long bend sets the last value",
+         {{0xE0, 0x00, 0x40, 0x00}, {0xE0, 0x00, 0x40}},
+         {{0xE0, 0x00, 0x40, 0x00}}},
+        {"controller number above 127 repeated",
+         {{0xB0, 0x87, 0x64}, {0xB0, 0x87, 0x64}},
+         {{0xB0, 0x87, 0x64}, {0xB0, 0x87, 0x64}}},
         {"first controller value FF", {{0xB0, 0x07, 0xFF}, {0xB0, 0x07, 0xFF}}, {{0xB0, 0x07, 0xFF}}},
         {"empty message", {{}, {0x90, 0x3C, 0x64}}, {{0x90, 0x3C, 0x64}}},
     };
@@ -178,12 +192,13 @@ TEST(MidiFileWriter, TickIsNearestWithHalvesToEven)
     {
         double ticks;  // ppq x 480
         uint32_t expected;
-    } cases[] = {{0.0, 0}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {479.5, 480}, {480.5, 480},
+    } cases[] = {{0.0, 0},  {0.5, 0},  {1.5, 2},  {2.5, 2},  {3.5, 4},     {479.5, 480},      {480.5, 480},
                  {0.49, 0}, {0.51, 1}, {1.25, 1}, {1.75, 2}, {960.0, 960}, {480000.0, 480000}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.ticks);
-        const auto written = parsed(TakeStore::writeMidiFile({event({0x90, 0x3C, 0x64}, 0, c.ticks / 480.0)}));
+        const auto written =
+            parsed(TakeStore::writeMidiFile({event({0x90, 0x3C, 0x64}, 0, c.ticks / 480.0)}));
         ASSERT_EQ(written.size(), 1u);
         EXPECT_EQ(written[0].delta, c.expected);
     }
@@ -204,7 +219,9 @@ TEST(MidiFileWriter, SystemExclusiveIsWrittenWithItsLength)
         Bytes recorded;
         Bytes track;
     } cases[] = {
-        {"identity request", {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, {0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x06, 0x01, 0xF7}},
+        {"identity request",
+         {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7},
+         {0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x06, 0x01, 0xF7}},
         {"without closing F7", {0xF0, 0x01, 0x02}, {0x00, 0xF0, 0x02, 0x01, 0x02}},
         {"F0 alone", {0xF0}, {0x00, 0xF0, 0x00}},
         {"two-byte length", long200, long200Written},
@@ -213,7 +230,10 @@ TEST(MidiFileWriter, SystemExclusiveIsWrittenWithItsLength)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TakeStore::writeMidiFile({event(c.recorded, 0, 0.0)}),
-                  concat({kHeader, {0x4D, 0x54, 0x72, 0x6B}, {0, 0, 0, uint8_t(c.track.size() + 4)}, c.track,
+                  concat({kHeader,
+                          {0x4D, 0x54, 0x72, 0x6B},
+                          {0, 0, 0, uint8_t(c.track.size() + 4)},
+                          c.track,
                           {0x00, 0xFF, 0x2F, 0x00}}));
     }
 }
@@ -239,8 +259,10 @@ TEST(MidiFileWriter, IncompleteOrSystemMessagesAreEscapedAndTheRestStaysReadable
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::vector<RecordedEvent> events = {event(c.recorded, 0, 0.0), event({0x80, 0x3C, 0x00}, 1, 1.0)};
-        const Bytes track = concat({{0x00}, c.written, {0x83, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}});
+        const std::vector<RecordedEvent> events = {event(c.recorded, 0, 0.0),
+                                                   event({0x80, 0x3C, 0x00}, 1, 1.0)};
+        const Bytes track =
+            concat({{0x00}, c.written, {0x83, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}});
         const Bytes file = TakeStore::writeMidiFile(events);
         EXPECT_EQ(file, concat({kHeader, {0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, uint8_t(track.size())}, track}));
         const auto written = parsed(file);
@@ -265,7 +287,9 @@ TEST(MidiFileWriter, TicksNeverRunBackwardsOrLeaveTheFourByteRange)
         std::vector<double> ppq;
         std::vector<int64_t> ticks;
     } cases[] = {
-        {"backwards jump waits for the position to catch up", {1.0, 2.0, 1.5, 1.9, 3.0}, {480, 960, 960, 960, 1440}},
+        {"backwards jump waits for the position to catch up",
+         {1.0, 2.0, 1.5, 1.9, 3.0},
+         {480, 960, 960, 960, 1440}},
         {"rounding jitter", {1.0, 0.999, 1.001, 1.002}, {480, 480, 480, 481}},
         {"before the project start", {-2.0, -1.0, -0.001, 0.0, 1.0}, {0, 0, 0, 0, 480}},
         {"far before the project start", {-1e300, -inf, -4.5e6, 0.5}, {0, 0, 0, 240}},
@@ -309,18 +333,24 @@ TEST(MidiFileWriter, StartOfTakeAfterMessagesBeforeTheProjectStart)
 TEST(MidiFileWriter, AnyPositionsGiveAValidFileWithEveryMessage)
 {
     std::mt19937_64 random(20240611);
-    const double specials[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                               std::numeric_limits<double>::quiet_NaN(), 1e300, -1e300, 4.5e6, -4.5e6,
-                               std::numeric_limits<double>::denorm_min(), -0.0};
+    const double specials[] = {std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               1e300,
+                               -1e300,
+                               4.5e6,
+                               -4.5e6,
+                               std::numeric_limits<double>::denorm_min(),
+                               -0.0};
     std::vector<RecordedEvent> events;
     for (int i = 0; i < 5000; ++i)
     {
         double ppq;
         switch (random() % 4)
         {
-        case 0: ppq = specials[random() % std::size(specials)]; break;
-        case 1: ppq = std::uniform_real_distribution<double>(-1e7, 1e7)(random); break;
-        default: ppq = std::uniform_real_distribution<double>(-10.0, 1000.0)(random); break;
+            case 0: ppq = specials[random() % std::size(specials)]; break;
+            case 1: ppq = std::uniform_real_distribution<double>(-1e7, 1e7)(random); break;
+            default: ppq = std::uniform_real_distribution<double>(-10.0, 1000.0)(random); break;
         }
         const auto samplePos = static_cast<int64_t>(random() % 2000) - 1000;
         events.push_back(event({0x90, uint8_t(i & 0x7F), uint8_t((i >> 7) & 0x7F)}, samplePos, ppq));
@@ -331,8 +361,9 @@ TEST(MidiFileWriter, AnyPositionsGiveAValidFileWithEveryMessage)
     std::vector<const RecordedEvent*> order;
     for (const auto& e : events)
         order.push_back(&e);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const RecordedEvent* a, const RecordedEvent* b) { return a->samplePos < b->samplePos; });
+    std::stable_sort(order.begin(), order.end(), [](const RecordedEvent* a, const RecordedEvent* b) {
+        return a->samplePos < b->samplePos;
+    });
     for (size_t i = 0; i < written.size(); ++i)
     {
         EXPECT_EQ(written[i].message, order[i]->bytes);
@@ -390,5 +421,5 @@ TEST(MidiFileWriter, ExportWritesTheSlotsEvents)
     EXPECT_EQ(store.exportMidi(1), TakeStore::writeMidiFile({}));
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -116,7 +116,14 @@ TEST_F(ProcessBlock, RecordingAcrossRecordingFlagAndStops)
 TEST_F(ProcessBlock, TakeRule)
 {
     static const uint8 kSysex[] = {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
-    struct Case { const char* name; Event event; int64 position; bool mapping; size_t takes; };
+    struct Case
+    {
+        const char* name;
+        Event event;
+        int64 position;
+        bool mapping;
+        size_t takes;
+    };
     const Case cases[] = {
         {"earlier note on", makeNoteOn(0, 62, 1.0f), 500, false, 2},
         {"equal note on", makeNoteOn(0, 62, 1.0f), 1000, false, 1},
@@ -274,8 +281,7 @@ TEST_F(ProcessBlock, NoteExpressionAfterTheNoteOffIsNotRecorded)
     block.inputEvents().add(makeNoteOff(2, 60, 0.0f, 2, 3));
     block.inputEvents().add(makeNoteExpressionValue(3, kVolumeTypeID, 3, 0.5));
     process();
-    EXPECT_EQ(bytesOf(takes().at(0)),
-              startOfTakeAnd({{0x92, 60, 127}, {0xE2, 0x7F, 0x5F}, {0x82, 60, 0}}));
+    EXPECT_EQ(bytesOf(takes().at(0)), startOfTakeAnd({{0x92, 60, 127}, {0xE2, 0x7F, 0x5F}, {0x82, 60, 0}}));
 }
 
 TEST_F(ProcessBlock, SharedNoteIdsShareOneChannelEntry)
@@ -359,7 +365,10 @@ TEST_F(ProcessBlock, ContextValuesCarryOverWhenMissing)
     block.inputEvents().add(makeNoteOn(4800, 61, 1.0f));
     process();
     // A context without tempo or musical time: those keep their values, the position moves.
-    block.nextBlock().setHasContext(true).setStateFlags(ProcessContext::kPlaying).setProjectTimeSamples(96000);
+    block.nextBlock()
+        .setHasContext(true)
+        .setStateFlags(ProcessContext::kPlaying)
+        .setProjectTimeSamples(96000);
     block.inputEvents().add(makeNoteOn(0, 62, 1.0f));
     process();
 
@@ -389,7 +398,7 @@ TEST_F(ProcessBlock, OtherEventKindsRecordButSendNoMessages)
     block.setPlaying(true);
     block.inputEvents().add(makePolyPressure(0, 60, 0.5f, 1));
     block.inputEvents().addData(1, sysex);
-    block.inputEvents().addData(2, {});                  // nothing to record
+    block.inputEvents().addData(2, {});                          // nothing to record
     block.inputEvents().add(makeLegacyMidiCCOut(3, 130, 0, 5));  // no MIDI form
     block.inputEvents().add(makeEvent(Event::kChordEvent, 4));
     process();
@@ -519,5 +528,5 @@ TEST_F(ProcessBlock, AudioPassThrough)
     EXPECT_EQ(block.outputBus().silenceFlags, 0u);
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

@@ -108,4 +108,4 @@ inline const std::vector<std::vector<uint8_t>>& startOfTakeBytes()
     return bytes;
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -20,8 +20,9 @@ protected:
     void SetUp() override
     {
         ProcessorFixture::SetUp();
-        dir = fs::temp_directory_path() / ("tonquil-messages-" + std::to_string(::getpid()) + "-"
-                                           + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path()
+              / ("tonquil-messages-" + std::to_string(::getpid()) + "-"
+                 + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override
@@ -145,7 +146,14 @@ TEST_F(ProcessorMessages, SummarySavesThatWriteNothing)
 {
     const int64_t start = recordOneTake();
     const fs::path file = dir / "out.mid";
-    struct Case { const char* name; bool withTime; bool withPath; int64_t time; fs::path path; };
+    struct Case
+    {
+        const char* name;
+        bool withTime;
+        bool withPath;
+        int64_t time;
+        fs::path path;
+    };
     const Case cases[] = {
         {"no file-location", true, false, start, file},
         {"no start time", false, true, start, file},
@@ -174,7 +182,11 @@ TEST_F(ProcessorMessages, TextMessagesGoToTheBase)
         const char* PLUGIN_API getMessageID() override { return "TextMessage"; }
         void PLUGIN_API setMessageID(const char*) override {}
         IAttributeList* PLUGIN_API getAttributes() override { return nullptr; }
-        tresult PLUGIN_API queryInterface(const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+        {
+            *obj = nullptr;
+            return kNoInterface;
+        }
         uint32 PLUGIN_API addRef() override { return 1; }
         uint32 PLUGIN_API release() override { return 1; }
     } bare;
@@ -183,5 +195,5 @@ TEST_F(ProcessorMessages, TextMessagesGoToTheBase)
     EXPECT_EQ(MessageBuilder(host, "TextMessage").sendTo(*processor), kResultFalse);
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

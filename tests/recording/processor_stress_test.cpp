@@ -28,7 +28,11 @@ public:
             responses.fetch_add(1, std::memory_order_relaxed);
         return kResultOk;
     }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
 
@@ -59,7 +63,8 @@ TEST_F(ProcessorFixture, RecordingWhileTheTakeIsReadElsewhere)
     processor->disconnect(&peer);
     processor->connect(&counting);
 
-    const fs::path file = fs::temp_directory_path() / ("tonquil-stress-" + std::to_string(::getpid()) + ".mid");
+    const fs::path file =
+        fs::temp_directory_path() / ("tonquil-stress-" + std::to_string(::getpid()) + ".mid");
     std::atomic<bool> done{false};
     std::atomic<int> requests{0};
     std::thread reader([&] {
@@ -132,5 +137,5 @@ TEST_F(ProcessorFixture, RecordingWhileTheTakeIsReadElsewhere)
     }
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

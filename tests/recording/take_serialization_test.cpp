@@ -37,9 +37,8 @@ TEST(TakeSerialization, KnownBytesOfOneEvent)
 {
     Take take{1, 44100.0f, {RecordedEvent{{0xC0, 0x00}, 0, 120.0, 0.0}}};
     const Bytes expected{
-        0x01, 0, 0, 0, 0, 0, 0, 0,   0x00, 0x44, 0x2C, 0x47,   0x01, 0, 0, 0,
-        0, 0, 0, 0, 0, 0, 0, 0,      0, 0, 0, 0, 0, 0, 0x5E, 0x40,
-        0, 0, 0, 0, 0, 0, 0, 0,      0x02, 0, 0, 0,   0xC0, 0x00,
+        0x01, 0, 0, 0, 0, 0, 0, 0,    0x00, 0x44, 0x2C, 0x47, 0x01, 0, 0, 0, 0, 0,    0, 0, 0, 0,    0,
+        0,    0, 0, 0, 0, 0, 0, 0x5E, 0x40, 0,    0,    0,    0,    0, 0, 0, 0, 0x02, 0, 0, 0, 0xC0, 0x00,
     };
     EXPECT_EQ(serializeTake(take), expected);
     EXPECT_TRUE(sameTake(deserialize(expected), take));
@@ -51,15 +50,16 @@ TEST(TakeSerialization, RoundTripsAnyTake)
     std::vector<Take> takes = {
         Take{},
         Take{-5, 48000.0f, {}},
-        Take{INT64_MAX, 96000.0f,
+        Take{INT64_MAX,
+             96000.0f,
              {RecordedEvent{{}, INT64_MIN, -0.0, nan},
               RecordedEvent{{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, 12, 133.5, 7.25},
               RecordedEvent{{0x90, 60, 100}, INT64_MAX, 1e300, -1e-300}}},
     };
     Take big{1234, 44100.0f, {}};
     for (int i = 0; i < 1000; ++i)
-        big.events.push_back(RecordedEvent{Bytes(static_cast<size_t>(i % 7), static_cast<uint8_t>(i)), i, 120.0,
-                                           i / 4.0});
+        big.events.push_back(
+            RecordedEvent{Bytes(static_cast<size_t>(i % 7), static_cast<uint8_t>(i)), i, 120.0, i / 4.0});
     takes.push_back(big);
 
     for (const Take& take : takes)
@@ -103,7 +103,8 @@ TEST(TakeDeserialization, ShortAndDamagedPayloads)
 
 TEST(TakeDeserialization, ByteCountPastTheEndKeepsNoBytes)
 {
-    Take take{9, 44100.0f,
+    Take take{9,
+              44100.0f,
               {RecordedEvent{{0x90, 60, 100}, 1, 120.0, 0.5}, RecordedEvent{{0x80, 60, 0}, 2, 121.0, 1.0}}};
     Bytes bytes = serializeTake(take);
     // Overstate the first event's byte count (at offset 16 + 24) so it runs past the end.
@@ -127,7 +128,8 @@ TEST(TakeDeserialization, ByteCountPastTheEndKeepsNoBytes)
 
 TEST(TakeDeserialization, EveryTruncationOfAValidPayloadStaysInBounds)
 {
-    Take take{77, 44100.0f,
+    Take take{77,
+              44100.0f,
               {RecordedEvent{{0xC0, 0}, 0, 120.0, 0.0}, RecordedEvent{{0xF0, 1, 2, 3, 0xF7}, 5, 120.0, 0.25},
                RecordedEvent{{0xE0, 0, 0x40}, 9, 120.0, 0.5}}};
     const Bytes full = serializeTake(take);
@@ -147,13 +149,14 @@ TEST(TakeDeserialization, EveryTruncationOfAValidPayloadStaysInBounds)
 TEST(SummarySerialization, RowsOfTwentyFourBytes)
 {
     EXPECT_TRUE(serializeSummaries({}).empty());
-    const Bytes bytes = serializeSummaries({TakeSummary{0x0102030405060708, 8, 1.0}, TakeSummary{-1, 0, 0.0}});
+    const Bytes bytes =
+        serializeSummaries({TakeSummary{0x0102030405060708, 8, 1.0}, TakeSummary{-1, 0, 0.0}});
     ASSERT_EQ(bytes.size(), 48u);
-    const Bytes first{0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 8, 0, 0, 0, 0, 0, 0, 0,
-                      0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+    const Bytes first{0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 8, 0, 0,    0,
+                      0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0xF0, 0x3F};
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 24), first);
     EXPECT_EQ(Bytes(bytes.begin() + 24, bytes.begin() + 32), Bytes(8, 0xFF));
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -115,9 +115,14 @@ TEST(TakeStore, EqualStartTimesFindTheNewerTake)
 
 TEST(TakeStore, SummarySecondsUseTheStoresCurrentRate)
 {
-    struct Case { int64_t lastPos; float storeRate; double seconds; };
+    struct Case
+    {
+        int64_t lastPos;
+        float storeRate;
+        double seconds;
+    };
     const Case cases[] = {
-        {0, 44100.0f, 0.0},        // only the start-of-take messages
+        {0, 44100.0f, 0.0},  // only the start-of-take messages
         {44100, 44100.0f, 1.0},
         {44100, 48000.0f, static_cast<double>(44100.0f / 48000.0f)},
         {-22050, 44100.0f, -0.5},  // positions before the project start
@@ -149,5 +154,5 @@ TEST(TakeStore, SummaryOfExtremePositionsDoesNotOverflow)
     EXPECT_EQ(store.summaries().size(), 1u);  // UBSan would flag a signed overflow here
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

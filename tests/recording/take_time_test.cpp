@@ -24,7 +24,11 @@ protected:
 
 TEST_F(TakeTime, FormatsLocalTimeOnTheTwelveHourClock)
 {
-    struct Case { int64_t ms; const char* text; };
+    struct Case
+    {
+        int64_t ms;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "12:00:00 AM"},
         {999, "12:00:00 AM"},  // milliseconds are dropped, not rounded
@@ -33,7 +37,7 @@ TEST_F(TakeTime, FormatsLocalTimeOnTheTwelveHourClock)
         {(13 * 3600 + 5 * 60 + 7) * 1000LL, "01:05:07 PM"},
         {(23 * 3600 + 59 * 60 + 59) * 1000LL, "11:59:59 PM"},
         {1798800000000LL, "10:40:00 AM"},  // 2027-01-01 10:40 UTC
-        {-1000, "11:59:59 PM"},  // before 1970 still converts
+        {-1000, "11:59:59 PM"},            // before 1970 still converts
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatTakeTime(c.ms), c.text) << c.ms;
@@ -46,5 +50,5 @@ TEST_F(TakeTime, FollowsTheMachinesTimeZone)
     EXPECT_EQ(formatTakeTime(0), "07:00:00 PM");
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -75,11 +75,16 @@ protected:
 
 TEST_F(Processor, AnswersItsInterfaces)
 {
-    struct Case { const TUID& iid; bool answered; };
+    struct Case
+    {
+        const TUID& iid;
+        bool answered;
+    };
     const Case cases[] = {
-        {FUnknown::iid, true}, {IPluginBase::iid, true}, {IComponent::iid, true},
-        {IAudioProcessor::iid, true}, {IConnectionPoint::iid, true},
-        {IProcessContextRequirements::iid, true}, {IEditController::iid, false},
+        {FUnknown::iid, true},         {IPluginBase::iid, true},
+        {IComponent::iid, true},       {IAudioProcessor::iid, true},
+        {IConnectionPoint::iid, true}, {IProcessContextRequirements::iid, true},
+        {IEditController::iid, false},
     };
     for (const Case& c : cases)
     {
@@ -105,10 +110,18 @@ TEST_F(Processor, InitializeAddsTheFourBuses)
     EXPECT_EQ(component->getBusCount(kAudio, kInput), 0);
     initialize();
 
-    struct Case { MediaType type; BusDirection dir; const char16_t* name; int32 channels; };
+    struct Case
+    {
+        MediaType type;
+        BusDirection dir;
+        const char16_t* name;
+        int32 channels;
+    };
     const Case cases[] = {
-        {kAudio, kInput, u"Stereo In", 2}, {kAudio, kOutput, u"Stereo Out", 2},
-        {kEvent, kInput, u"Event In", 16}, {kEvent, kOutput, u"Event Out", 16},
+        {kAudio, kInput, u"Stereo In", 2},
+        {kAudio, kOutput, u"Stereo Out", 2},
+        {kEvent, kInput, u"Event In", 16},
+        {kEvent, kOutput, u"Event Out", 16},
     };
     for (const Case& c : cases)
     {
@@ -189,7 +202,11 @@ TEST_F(Processor, FixedAnswers)
 
 TEST_F(Processor, SampleSizes)
 {
-    struct Case { int32 size; tresult answer; };
+    struct Case
+    {
+        int32 size;
+        tresult answer;
+    };
     for (const Case& c : {Case{kSample32, kResultTrue}, Case{kSample64, kResultTrue}, Case{2, kResultFalse},
                           Case{-1, kResultFalse}})
         EXPECT_EQ(processor->canProcessSampleSize(c.size), c.answer) << c.size;
@@ -218,7 +235,12 @@ TEST_F(Processor, StateStreamLayout)
     initialize();
     EXPECT_EQ(state(), (Bytes{0, 0, 0, 0, 0, 0}));
 
-    struct Case { Bytes in; tresult result; Bytes out; };
+    struct Case
+    {
+        Bytes in;
+        tresult result;
+        Bytes out;
+    };
     const Case cases[] = {
         {{1, 0, 0x00, 0x00, 0x00, 0x3F}, kResultOk, {1, 0, 0x00, 0x00, 0x00, 0x3F}},
         {{0, 0, 0x00, 0x00, 0x80, 0x3F}, kResultOk, {0, 0, 0x00, 0x00, 0x80, 0x3F}},
@@ -238,11 +260,15 @@ TEST_F(Processor, ShortOrMissingStatesChangeOnlyWhatWasRead)
     initialize();
     ASSERT_EQ(setState({1, 0, 0, 0, 0, 0x3F}), kResultOk);
 
-    struct Case { Bytes in; Bytes after; };
+    struct Case
+    {
+        Bytes in;
+        Bytes after;
+    };
     const Case cases[] = {
-        {{}, {1, 0, 0, 0, 0, 0x3F}},                // nothing read, nothing changed
-        {{7}, {1, 0, 0, 0, 0, 0x3F}},               // half a flag
-        {{0, 0}, {0, 0, 0, 0, 0, 0x3F}},            // the flag is taken, the page kept
+        {{}, {1, 0, 0, 0, 0, 0x3F}},                  // nothing read, nothing changed
+        {{7}, {1, 0, 0, 0, 0, 0x3F}},                 // half a flag
+        {{0, 0}, {0, 0, 0, 0, 0, 0x3F}},              // the flag is taken, the page kept
         {{1, 0, 0, 0, 0x80}, {1, 0, 0, 0, 0, 0x3F}},  // three of the four float bytes
     };
     for (const Case& c : cases)
@@ -274,11 +300,21 @@ TEST_F(Processor, GetStateReportsOkWhenTheStreamRefusesBytes)
         tresult PLUGIN_API write(void*, int32, int32* n) override { return none(n); }
         tresult PLUGIN_API seek(int64, int32, int64*) override { return kResultFalse; }
         tresult PLUGIN_API tell(int64* pos) override { return pos ? (*pos = 0, kResultOk) : kResultFalse; }
-        tresult PLUGIN_API queryInterface(const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+        {
+            *obj = nullptr;
+            return kNoInterface;
+        }
         uint32 PLUGIN_API addRef() override { return 1; }
         uint32 PLUGIN_API release() override { return 1; }
+
     private:
-        static tresult none(int32* n) { if (n) *n = 0; return kResultFalse; }
+        static tresult none(int32* n)
+        {
+            if (n)
+                *n = 0;
+            return kResultFalse;
+        }
     } full;
     EXPECT_EQ(component->getState(&full), kResultOk);
 }
@@ -289,5 +325,5 @@ TEST_F(Processor, StateIsUsableBeforeInitialize)
     EXPECT_EQ(state(), (Bytes{1, 0, 0, 0, 0x80, 0x3F}));
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

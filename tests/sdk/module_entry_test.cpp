@@ -28,4 +28,4 @@ TEST(ModuleEntry, NestsAndRefusesAnExitWithoutEntry)
     EXPECT_TRUE(ModuleExit());
 }
 
-} // namespace
+}  // namespace

@@ -7,15 +7,9 @@ using namespace Steinberg::Vst;
 
 IMPLEMENT_FUNKNOWN_METHODS(EventList, IEventList, IEventList::iid)
 
-EventList::EventList()
-{
-    FUNKNOWN_CTOR
-}
+EventList::EventList(){FUNKNOWN_CTOR}
 
-EventList::~EventList()
-{
-    FUNKNOWN_DTOR
-}
+EventList::~EventList(){FUNKNOWN_DTOR}
 
 int32 PLUGIN_API EventList::getEventCount()
 {
@@ -76,8 +70,7 @@ Event makeEvent(uint16 type, int32 sampleOffset)
     return e;
 }
 
-Event makeNoteOn(int32 sampleOffset, int16 pitch, float velocity, int16 channel, int32 noteId,
-                 float tuning)
+Event makeNoteOn(int32 sampleOffset, int16 pitch, float velocity, int16 channel, int32 noteId, float tuning)
 {
     Event e = makeEvent(Event::kNoteOnEvent, sampleOffset);
     e.noteOn.channel = channel;
@@ -88,8 +81,7 @@ Event makeNoteOn(int32 sampleOffset, int16 pitch, float velocity, int16 channel,
     return e;
 }
 
-Event makeNoteOff(int32 sampleOffset, int16 pitch, float velocity, int16 channel, int32 noteId,
-                  float tuning)
+Event makeNoteOff(int32 sampleOffset, int16 pitch, float velocity, int16 channel, int32 noteId, float tuning)
 {
     Event e = makeEvent(Event::kNoteOffEvent, sampleOffset);
     e.noteOff.channel = channel;
@@ -100,8 +92,7 @@ Event makeNoteOff(int32 sampleOffset, int16 pitch, float velocity, int16 channel
     return e;
 }
 
-Event makePolyPressure(int32 sampleOffset, int16 pitch, float pressure, int16 channel,
-                       int32 noteId)
+Event makePolyPressure(int32 sampleOffset, int16 pitch, float pressure, int16 channel, int32 noteId)
 {
     Event e = makeEvent(Event::kPolyPressureEvent, sampleOffset);
     e.polyPressure.channel = channel;
@@ -130,8 +121,7 @@ Event makeNoteExpressionValue(int32 sampleOffset, NoteExpressionTypeID typeId, i
     return e;
 }
 
-Event makeLegacyMidiCCOut(int32 sampleOffset, uint8 controlNumber, int8 channel, int8 value,
-                          int8 value2)
+Event makeLegacyMidiCCOut(int32 sampleOffset, uint8 controlNumber, int8 channel, int8 value, int8 value2)
 {
     Event e = makeEvent(Event::kLegacyMIDICCOutEvent, sampleOffset);
     e.midiCCOut.controlNumber = controlNumber;
@@ -141,4 +131,4 @@ Event makeLegacyMidiCCOut(int32 sampleOffset, uint8 controlNumber, int8 channel,
     return e;
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

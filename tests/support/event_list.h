@@ -56,20 +56,18 @@ private:
 };
 
 // Events with every other field zero; ppqPosition and flags can be set afterwards.
-Event makeNoteOn(int32 sampleOffset, int16 pitch, float velocity, int16 channel = 0,
-                 int32 noteId = -1, float tuning = 0.f);
-Event makeNoteOff(int32 sampleOffset, int16 pitch, float velocity = 0.f, int16 channel = 0,
-                  int32 noteId = -1, float tuning = 0.f);
-Event makePolyPressure(int32 sampleOffset, int16 pitch, float pressure, int16 channel = 0,
-                       int32 noteId = -1);
+Event makeNoteOn(int32 sampleOffset, int16 pitch, float velocity, int16 channel = 0, int32 noteId = -1,
+                 float tuning = 0.f);
+Event makeNoteOff(int32 sampleOffset, int16 pitch, float velocity = 0.f, int16 channel = 0, int32 noteId = -1,
+                  float tuning = 0.f);
+Event makePolyPressure(int32 sampleOffset, int16 pitch, float pressure, int16 channel = 0, int32 noteId = -1);
 // The bytes must live until the event is added to an EventList, which copies them.
 Event makeData(int32 sampleOffset, const uint8* bytes, uint32 size,
                uint32 type = Steinberg::Vst::DataEvent::kMidiSysEx);
-Event makeNoteExpressionValue(int32 sampleOffset, Steinberg::Vst::NoteExpressionTypeID typeId,
-                              int32 noteId, Steinberg::Vst::NoteExpressionValue value);
-Event makeLegacyMidiCCOut(int32 sampleOffset, uint8 controlNumber, int8 channel, int8 value,
-                          int8 value2 = 0);
+Event makeNoteExpressionValue(int32 sampleOffset, Steinberg::Vst::NoteExpressionTypeID typeId, int32 noteId,
+                              Steinberg::Vst::NoteExpressionValue value);
+Event makeLegacyMidiCCOut(int32 sampleOffset, uint8 controlNumber, int8 channel, int8 value, int8 value2 = 0);
 // Any other type (chord, scale, note expression text) with an all-zero body.
 Event makeEvent(uint16 type, int32 sampleOffset);
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -71,4 +71,4 @@ tresult MessageBuilder::sendTo(IConnectionPoint& receiver)
     return result;
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -47,4 +47,4 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IMessage> message_;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

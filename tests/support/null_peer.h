@@ -12,8 +12,14 @@ class NullPeer : public Steinberg::Vst::IConnectionPoint
 {
 public:
     virtual ~NullPeer() = default;
-    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint*) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint*) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint*) override
+    {
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint*) override
+    {
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage*) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
     {
@@ -24,4 +30,4 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

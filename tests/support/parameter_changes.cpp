@@ -7,15 +7,10 @@ using namespace Steinberg::Vst;
 
 IMPLEMENT_FUNKNOWN_METHODS(ParamValueQueue, IParamValueQueue, IParamValueQueue::iid)
 
-ParamValueQueue::ParamValueQueue(ParamID id) : id_(id)
-{
-    FUNKNOWN_CTOR
-}
+ParamValueQueue::ParamValueQueue(ParamID id)
+: id_(id){FUNKNOWN_CTOR}
 
-ParamValueQueue::~ParamValueQueue()
-{
-    FUNKNOWN_DTOR
-}
+ParamValueQueue::~ParamValueQueue(){FUNKNOWN_DTOR}
 
 ParamID PLUGIN_API ParamValueQueue::getParameterId()
 {
@@ -59,15 +54,9 @@ void ParamValueQueue::failGetPointAt(int32 index)
 
 IMPLEMENT_FUNKNOWN_METHODS(ParameterChanges, IParameterChanges, IParameterChanges::iid)
 
-ParameterChanges::ParameterChanges()
-{
-    FUNKNOWN_CTOR
-}
+ParameterChanges::ParameterChanges(){FUNKNOWN_CTOR}
 
-ParameterChanges::~ParameterChanges()
-{
-    FUNKNOWN_DTOR
-}
+ParameterChanges::~ParameterChanges(){FUNKNOWN_DTOR}
 
 int32 PLUGIN_API ParameterChanges::getParameterCount()
 {
@@ -129,4 +118,4 @@ void ParameterChanges::clear()
     queues_.clear();
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

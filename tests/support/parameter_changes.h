@@ -79,4 +79,4 @@ private:
     std::vector<Steinberg::IPtr<ParamValueQueue>> queues_;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -9,7 +9,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 ProcessDataBuilder::ProcessDataBuilder(int32 maxSamples, int32 symbolicSampleSize)
-    : maxSamples_(std::max<int32>(maxSamples, 0))
+: maxSamples_(std::max<int32>(maxSamples, 0))
 {
     const auto n = static_cast<size_t>(maxSamples_);
     for (int32 c = 0; c < kChannels; ++c)
@@ -194,4 +194,4 @@ ProcessDataBuilder& ProcessDataBuilder::nextBlock()
     return *this;
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -30,8 +30,7 @@ public:
 
     // maxSamples is the capacity of every channel buffer and the block's first sample count.
     // The context starts stopped at position 0, 44100 Hz, 120 BPM, tempo and musical time valid.
-    explicit ProcessDataBuilder(int32 maxSamples = 512,
-                                int32 symbolicSampleSize = Steinberg::Vst::kSample32);
+    explicit ProcessDataBuilder(int32 maxSamples = 512, int32 symbolicSampleSize = Steinberg::Vst::kSample32);
     ProcessDataBuilder(const ProcessDataBuilder&) = delete;
     ProcessDataBuilder& operator=(const ProcessDataBuilder&) = delete;
 
@@ -57,8 +56,8 @@ public:
     ProcessContext& context() { return context_; }
     ProcessDataBuilder& setPlaying(bool playing);
     ProcessDataBuilder& setRecording(bool recording);
-    ProcessDataBuilder& setTempo(double bpm);                 // also sets kTempoValid
-    ProcessDataBuilder& setProjectTimeMusic(double quarters); // also sets kProjectTimeMusicValid
+    ProcessDataBuilder& setTempo(double bpm);                  // also sets kTempoValid
+    ProcessDataBuilder& setProjectTimeMusic(double quarters);  // also sets kProjectTimeMusicValid
     ProcessDataBuilder& setProjectTimeSamples(int64 samples);
     ProcessDataBuilder& setSampleRate(double sampleRate);
     ProcessDataBuilder& setStateFlag(Steinberg::uint32 flag, bool on);
@@ -102,4 +101,4 @@ private:
     ProcessData data_;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

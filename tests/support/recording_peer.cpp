@@ -12,33 +12,26 @@ using namespace Steinberg::Vst;
 std::vector<AttributeKey> tonquilAttributeKeys()
 {
     return {
-        {"notes-info-string", AttributeKind::Binary},
-        {"rec-summary-data", AttributeKind::Binary},
-        {"rec-start-time", AttributeKind::Int},
-        {"rec-response-data", AttributeKind::Binary},
+        {"notes-info-string", AttributeKind::Binary}, {"rec-summary-data", AttributeKind::Binary},
+        {"rec-start-time", AttributeKind::Int},       {"rec-response-data", AttributeKind::Binary},
         {"file-location", AttributeKind::Binary},
     };
 }
 
 bool RecordedMessage::has(const std::string& key) const
 {
-    return ints.count(key) != 0 || floats.count(key) != 0 || strings.count(key) != 0 ||
-           binaries.count(key) != 0;
+    return ints.count(key) != 0 || floats.count(key) != 0 || strings.count(key) != 0
+           || binaries.count(key) != 0;
 }
 
 IMPLEMENT_FUNKNOWN_METHODS(RecordingPeer, IConnectionPoint, IConnectionPoint::iid)
 
-RecordingPeer::RecordingPeer(std::vector<AttributeKey> keys) : keys_(std::move(keys))
-{
-    FUNKNOWN_CTOR
-}
+RecordingPeer::RecordingPeer(std::vector<AttributeKey> keys)
+: keys_(std::move(keys)){FUNKNOWN_CTOR}
 
-RecordingPeer::~RecordingPeer()
-{
-    FUNKNOWN_DTOR
-}
+RecordingPeer::~RecordingPeer(){FUNKNOWN_DTOR}
 
-tresult PLUGIN_API RecordingPeer::connect(IConnectionPoint* other)
+tresult PLUGIN_API RecordingPeer::connect(IConnectionPoint * other)
 {
     if (other == nullptr)
         return kInvalidArgument;
@@ -76,45 +69,45 @@ RecordedMessage RecordingPeer::copyOf(IMessage& message) const
         const char* key = k.key.c_str();
         switch (k.kind)
         {
-        case AttributeKind::Int:
-        {
-            int64 value = 0;
-            if (attributes->getInt(key, value) == kResultOk)
-                copy.ints[k.key] = value;
-            break;
-        }
-        case AttributeKind::Float:
-        {
-            double value = 0.0;
-            if (attributes->getFloat(key, value) == kResultOk)
-                copy.floats[k.key] = value;
-            break;
-        }
-        case AttributeKind::String:
-        {
-            // A host may fill the whole buffer without a terminator: a long string is cut.
-            std::array<TChar, 1024> text{};
-            const auto size = static_cast<uint32>(text.size() * sizeof(TChar));
-            if (attributes->getString(key, text.data(), size) == kResultOk)
+            case AttributeKind::Int:
             {
-                const auto end = std::find(text.begin(), text.end(), TChar(0));
-                copy.strings[k.key] = std::u16string(text.begin(), end);
+                int64 value = 0;
+                if (attributes->getInt(key, value) == kResultOk)
+                    copy.ints[k.key] = value;
+                break;
             }
-            break;
-        }
-        case AttributeKind::Binary:
-        {
-            const void* data = nullptr;
-            uint32 size = 0;
-            if (attributes->getBinary(key, data, size) == kResultOk)
+            case AttributeKind::Float:
             {
-                const auto* bytes = static_cast<const uint8_t*>(data);
-                copy.binaries[k.key] = bytes != nullptr && size > 0
-                                           ? std::vector<uint8_t>(bytes, bytes + size)
-                                           : std::vector<uint8_t>();
+                double value = 0.0;
+                if (attributes->getFloat(key, value) == kResultOk)
+                    copy.floats[k.key] = value;
+                break;
             }
-            break;
-        }
+            case AttributeKind::String:
+            {
+                // A host may fill the whole buffer without a terminator: a long string is cut.
+                std::array<TChar, 1024> text{};
+                const auto size = static_cast<uint32>(text.size() * sizeof(TChar));
+                if (attributes->getString(key, text.data(), size) == kResultOk)
+                {
+                    const auto end = std::find(text.begin(), text.end(), TChar(0));
+                    copy.strings[k.key] = std::u16string(text.begin(), end);
+                }
+                break;
+            }
+            case AttributeKind::Binary:
+            {
+                const void* data = nullptr;
+                uint32 size = 0;
+                if (attributes->getBinary(key, data, size) == kResultOk)
+                {
+                    const auto* bytes = static_cast<const uint8_t*>(data);
+                    copy.binaries[k.key] = bytes != nullptr && size > 0
+                                               ? std::vector<uint8_t>(bytes, bytes + size)
+                                               : std::vector<uint8_t>();
+                }
+                break;
+            }
         }
     }
     return copy;
@@ -166,4 +159,4 @@ void RecordingPeer::clear()
     messages_.clear();
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -87,4 +87,4 @@ private:
     Steinberg::Vst::IConnectionPoint* other_ = nullptr;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

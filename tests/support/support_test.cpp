@@ -405,9 +405,13 @@ TEST(RecordingPeer, RecordsInOrderAndAnswersByID)
     RecordingPeer peer;
     EXPECT_EQ(peer.notify(nullptr), kInvalidArgument);
 
-    MessageBuilder(host, "notes-info").setBinary("notes-info-string", std::vector<uint8_t>(128, 0)).sendTo(peer);
+    MessageBuilder(host, "notes-info")
+        .setBinary("notes-info-string", std::vector<uint8_t>(128, 0))
+        .sendTo(peer);
     MessageBuilder(host, "rec-summary-update").setBinary("rec-summary-data", nullptr, 0).sendTo(peer);
-    MessageBuilder(host, "notes-info").setBinary("notes-info-string", std::vector<uint8_t>(128, 1)).sendTo(peer);
+    MessageBuilder(host, "notes-info")
+        .setBinary("notes-info-string", std::vector<uint8_t>(128, 1))
+        .sendTo(peer);
     // Wrong type under a known key: a strict host refuses the read, so nothing is recorded.
     MessageBuilder(host, "rec-request").setBinary("rec-start-time", std::vector<uint8_t>(8, 0)).sendTo(peer);
     MessageBuilder(host, nullptr).sendTo(peer);
@@ -420,8 +424,7 @@ TEST(RecordingPeer, RecordsInOrderAndAnswersByID)
     EXPECT_EQ(peer.last("notes-info")->binaries.at("notes-info-string"), std::vector<uint8_t>(128, 1));
 
     const auto all = peer.messages();
-    const std::vector<std::string> ids{"notes-info", "rec-summary-update", "notes-info",
-                                       "rec-request", ""};
+    const std::vector<std::string> ids{"notes-info", "rec-summary-update", "notes-info", "rec-request", ""};
     ASSERT_EQ(all.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(all[i].id, ids[i]) << i;
@@ -489,5 +492,5 @@ TEST(RecordingPeer, SendersOnSeveralThreads)
     EXPECT_EQ(host.liveMessages(), 0);
 }
 
-} // namespace
-} // namespace Dravlin::Testing
+}  // namespace
+}  // namespace Dravlin::Testing

@@ -7,15 +7,10 @@ using namespace Steinberg::Vst;
 
 IMPLEMENT_FUNKNOWN_METHODS(TestHostApplication, IHostApplication, IHostApplication::iid)
 
-TestHostApplication::TestHostApplication() : live_(std::make_shared<std::atomic<int>>(0))
-{
-    FUNKNOWN_CTOR
-}
+TestHostApplication::TestHostApplication()
+: live_(std::make_shared<std::atomic<int>>(0)){FUNKNOWN_CTOR}
 
-TestHostApplication::~TestHostApplication()
-{
-    FUNKNOWN_DTOR
-}
+TestHostApplication::~TestHostApplication(){FUNKNOWN_DTOR}
 
 tresult PLUGIN_API TestHostApplication::getName(String128 name)
 {
@@ -46,4 +41,4 @@ tresult PLUGIN_API TestHostApplication::createInstance(TUID cid, TUID iid, void*
     return kResultFalse;
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

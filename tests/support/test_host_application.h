@@ -25,8 +25,7 @@ public:
 
     tresult PLUGIN_API getName(Steinberg::Vst::String128 name) SMTG_OVERRIDE;
     // IMessage and IAttributeList, each asked for by its own class and interface id.
-    tresult PLUGIN_API createInstance(Steinberg::TUID cid, Steinberg::TUID iid,
-                                      void** obj) SMTG_OVERRIDE;
+    tresult PLUGIN_API createInstance(Steinberg::TUID cid, Steinberg::TUID iid, void** obj) SMTG_OVERRIDE;
 
     int createdMessages() const { return created_.load(); }
     int liveMessages() const { return live_->load(); }
@@ -38,4 +37,4 @@ private:
     std::shared_ptr<std::atomic<int>> live_;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -10,10 +10,7 @@ using namespace Steinberg::Vst;
 
 IMPLEMENT_FUNKNOWN_METHODS(TestAttributeList, IAttributeList, IAttributeList::iid)
 
-TestAttributeList::TestAttributeList()
-{
-    FUNKNOWN_CTOR
-}
+TestAttributeList::TestAttributeList(){FUNKNOWN_CTOR}
 
 TestAttributeList::~TestAttributeList()
 {
@@ -89,8 +86,7 @@ tresult PLUGIN_API TestAttributeList::setBinary(AttrID id, const void* data, uin
     if (id == nullptr || (data == nullptr && sizeInBytes > 0))
         return kInvalidArgument;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    values_[id] = sizeInBytes > 0 ? std::vector<uint8_t>(bytes, bytes + sizeInBytes)
-                                  : std::vector<uint8_t>();
+    values_[id] = sizeInBytes > 0 ? std::vector<uint8_t>(bytes, bytes + sizeInBytes) : std::vector<uint8_t>();
     return kResultOk;
 }
 
@@ -111,7 +107,7 @@ tresult PLUGIN_API TestAttributeList::getBinary(AttrID id, const void*& data, ui
 IMPLEMENT_FUNKNOWN_METHODS(TestMessage, IMessage, IMessage::iid)
 
 TestMessage::TestMessage(std::shared_ptr<std::atomic<int>> liveCount)
-    : liveCount_(std::move(liveCount))
+: liveCount_(std::move(liveCount))
 {
     FUNKNOWN_CTOR
     if (liveCount_)
@@ -141,4 +137,4 @@ IAttributeList* PLUGIN_API TestMessage::getAttributes()
     return &attributes_;
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

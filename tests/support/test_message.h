@@ -73,4 +73,4 @@ private:
     TestAttributeList attributes_;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

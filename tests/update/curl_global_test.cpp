@@ -22,7 +22,7 @@ std::atomic<int> initCalls{0};
 std::atomic<int> cleanupCalls{0};
 std::atomic<long> initFlags{-1};
 
-} // namespace
+}  // namespace
 
 extern "C" CURLcode __real_curl_global_init(long flags);
 extern "C" void __real_curl_global_cleanup(void);
@@ -151,5 +151,5 @@ TEST(CurlGlobal, LaterClientsAndRequestsReuseTheInitialisation)
     EXPECT_EQ(report.atExit.cleanupCalls, 1);
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -23,8 +23,8 @@ struct Call
     std::string what;  // "init", "setopt", "append", "free_all", "cleanup"
     CURLoption option = CURLoption(0);
     long number = 0;
-    std::string text;                 // string options
-    std::vector<std::string> lines;   // header list options
+    std::string text;                // string options
+    std::vector<std::string> lines;  // header list options
     const void* pointer = nullptr;
 };
 
@@ -41,7 +41,7 @@ bool failEasyInit = false;
 int failAppendAt = 0;  // 1-based count of the append that fails; 0: none
 int appendCount = 0;
 
-} // namespace
+}  // namespace
 
 extern "C" {
 CURL* __real_curl_easy_init(void);
@@ -184,7 +184,8 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
     {
         SCOPED_TRACE(c.agent + " " + std::to_string(c.timeoutMs));
         calls.clear();
-        const HttpResponse response = HttpClient(c.defaults, c.agent).get(url, c.extras, c.timeoutMs, c.follow);
+        const HttpResponse response =
+            HttpClient(c.defaults, c.agent).get(url, c.extras, c.timeoutMs, c.follow);
         EXPECT_EQ(response.status, 200);
         EXPECT_EQ(response.body, "fine");
 
@@ -193,8 +194,9 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
         std::vector<CURLoption> expected = {CURLOPT_URL};
         if (!lines.empty())
             expected.push_back(CURLOPT_HTTPHEADER);
-        for (CURLoption o : {CURLOPT_USERAGENT, CURLOPT_FOLLOWLOCATION, CURLOPT_TIMEOUT_MS, CURLOPT_NOPROGRESS,
-                             CURLOPT_WRITEFUNCTION, CURLOPT_WRITEDATA, CURLOPT_ERRORBUFFER})
+        for (CURLoption o :
+             {CURLOPT_USERAGENT, CURLOPT_FOLLOWLOCATION, CURLOPT_TIMEOUT_MS, CURLOPT_NOPROGRESS,
+              CURLOPT_WRITEFUNCTION, CURLOPT_WRITEDATA, CURLOPT_ERRORBUFFER})
             expected.push_back(o);
         EXPECT_EQ(options(), expected);
 
@@ -217,7 +219,8 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
             tail.insert(tail.begin(), "free_all");
         const std::vector<std::string> all = kinds();
         ASSERT_GE(all.size(), tail.size());
-        EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(tail.size()), all.end()), tail);
+        EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(tail.size()), all.end()),
+                  tail);
         EXPECT_EQ(all.front(), "init");
         EXPECT_EQ(std::count(all.begin(), all.end(), "cleanup"), 1);
         EXPECT_EQ(std::count(all.begin(), all.end(), "free_all"), lines.empty() ? 0 : 1);
@@ -227,7 +230,8 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
 TEST_F(HttpClientCurlCalls, NoHandleMeansNothingElseIsDone)
 {
     failEasyInit = true;
-    const HttpResponse response = HttpClient({"X-A: 1"}, "agent").get("http://127.0.0.1:9/", {"X-B: 2"}, 1000, true);
+    const HttpResponse response =
+        HttpClient({"X-A: 1"}, "agent").get("http://127.0.0.1:9/", {"X-B: 2"}, 1000, true);
     EXPECT_EQ(response.status, 0);
     EXPECT_EQ(response.body, "");
     EXPECT_EQ(response.error, "curl_easy_init() failed");
@@ -239,7 +243,8 @@ TEST_F(HttpClientCurlCalls, HeaderListThatCannotGrowFreesWhatWasBuilt)
     failAppendAt = 3;
     const HttpClient client({"X-A: 1", "X-B: 2"}, "agent");
     EXPECT_THROW((void)client.get("http://127.0.0.1:9/", {"X-C: 3"}, 1000, true), std::bad_alloc);
-    EXPECT_EQ(kinds(), (std::vector<std::string>{"init", "append", "append", "append", "free_all", "cleanup"}));
+    EXPECT_EQ(kinds(),
+              (std::vector<std::string>{"init", "append", "append", "append", "free_all", "cleanup"}));
 
     // The first line cannot be added: there is no list to free.
     SetUp();
@@ -248,8 +253,8 @@ TEST_F(HttpClientCurlCalls, HeaderListThatCannotGrowFreesWhatWasBuilt)
     EXPECT_EQ(kinds(), (std::vector<std::string>{"init", "append", "cleanup"}));
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin
 
 namespace Dravlin {
 namespace {
@@ -260,7 +265,8 @@ TEST_F(HttpClientCurlCalls, UpdateCheckSendsTheProductsAgentAndWaitsFifteenSecon
 {
     Testing::HttpTestServer server;
     server.setReply("/update.txt", Testing::textReply(200, "1.0.1.1\r\n"));
-    const UpdateCheckResult result = UpdateChecker(kUpdateUserAgent).check(server.url("/update.txt"), "1.0.1.1");
+    const UpdateCheckResult result =
+        UpdateChecker(kUpdateUserAgent).check(server.url("/update.txt"), "1.0.1.1");
     EXPECT_EQ(result.status, UpdateStatus::UpToDate);
     EXPECT_EQ(option(CURLOPT_USERAGENT).text, "Tonquil VST 1.0");
     EXPECT_EQ(option(CURLOPT_TIMEOUT_MS).number, 15000);
@@ -270,5 +276,5 @@ TEST_F(HttpClientCurlCalls, UpdateCheckSendsTheProductsAgentAndWaitsFifteenSecon
     EXPECT_STREQ(kUpdateTextPath, "/tonquil/updates/vst/update.txt");
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

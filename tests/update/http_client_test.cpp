@@ -17,8 +17,8 @@
 namespace Dravlin {
 namespace {
 
-using Testing::HttpTestServer;
 using testing::HasSubstr;
+using Testing::HttpTestServer;
 using testing::IsEmpty;
 using testing::Not;
 
@@ -59,7 +59,13 @@ TEST(HttpClient, ResponsesArriveWithTheirStatusAndBody)
     server.setReply("/moved", Testing::redirectReply(301, "/ok", "moved to /ok"));
     server.setReply("/found", Testing::redirectReply(302, "/moved", "found at /moved"));
 
-    struct Case { const char* path; bool follow; int32_t status; std::string body; };
+    struct Case
+    {
+        const char* path;
+        bool follow;
+        int32_t status;
+        std::string body;
+    };
     const Case cases[] = {
         {"/ok", false, 200, "1.0.2.0\r\n"},
         {"/missing", true, 404, "<html>not here</html>"},
@@ -145,7 +151,13 @@ TEST(HttpClient, FailedTransfersGiveStatusZeroAnEmptyBodyAndLibcurlsText)
     server.setReply("/loop", Testing::redirectReply(301, "/loop", "again"));
     const Testing::RefusingPort refusing;
 
-    struct Case { std::string url; uint32_t timeoutMs; bool follow; const char* errorPart; };
+    struct Case
+    {
+        std::string url;
+        uint32_t timeoutMs;
+        bool follow;
+        const char* errorPart;
+    };
     const Case cases[] = {
         {server.url("/stall"), 300, false, "timed out"},
         {server.url("/stall"), 300, true, "timed out"},
@@ -203,7 +215,8 @@ TEST(HttpClient, ConcurrentRequestsOnOneClientStaySeparate)
     HttpTestServer server;
     constexpr int kThreads = 6;
     for (int i = 0; i < kThreads; ++i)
-        server.setReply("/" + std::to_string(i), Testing::textReply(200, std::string(20000 + i, char('a' + i))));
+        server.setReply("/" + std::to_string(i),
+                        Testing::textReply(200, std::string(20000 + i, char('a' + i))));
 
     const HttpClient client({"X-Shared: 1"}, "agent");
     std::vector<HttpResponse> responses(kThreads);
@@ -242,5 +255,5 @@ TEST(AppendToString, AppendsEveryByteAndTakesThemAll)
     EXPECT_EQ(collected, std::string("abc\0d\nc\0d\n", 10));
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

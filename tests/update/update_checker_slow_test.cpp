@@ -14,11 +14,12 @@ TEST(UpdateCheckerSlow, ServerThatStallsIsGivenUpOnAfterTheTimeLimit)
     Testing::HttpTestServer server;
     server.setReply(kUpdateTextPath, Testing::stallingReply("1.0.2.0\r\n", 3));
 
-    const UpdateCheckResult result = UpdateChecker(kUpdateUserAgent).check(server.url(kUpdateTextPath), kCurrentVersionText);
+    const UpdateCheckResult result =
+        UpdateChecker(kUpdateUserAgent).check(server.url(kUpdateTextPath), kCurrentVersionText);
     EXPECT_EQ(result.status, UpdateStatus::Failed);
     EXPECT_EQ(result.message, "Unable to reach server");
     EXPECT_EQ(server.stalledBytesSent(), 3u);
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

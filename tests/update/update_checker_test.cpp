@@ -34,7 +34,12 @@ std::string notNewer(const std::string& server)
 
 TEST(UpdateChecker, ReadsTheServersVersionAndComparesIt)
 {
-    struct Case { std::string body; UpdateStatus status; std::string message; };
+    struct Case
+    {
+        std::string body;
+        UpdateStatus status;
+        std::string message;
+    };
     const Case cases[] = {
         {"1.0.2.0\r\n", UpdateStatus::NewerAvailable, "1.0.2.0"},
         {"1.0.2.0", UpdateStatus::NewerAvailable, "1.0.2.0"},
@@ -57,10 +62,15 @@ TEST(UpdateChecker, ReadsTheServersVersionAndComparesIt)
         {"1.0.2", UpdateStatus::Failed, invalidServer("1.0.2")},
         {"v1.0.2.0", UpdateStatus::Failed, invalidServer("v1.0.2.0")},
         {"1.0.2.0\r\n1.0.3.0\r\n", UpdateStatus::Failed, invalidServer("1.0.2.0\r\n1.0.3.0")},
-        {"\xEF\xBB\xBF" "1.0.2.0", UpdateStatus::Failed, invalidServer("\xEF\xBB\xBF" "1.0.2.0")},
+        {"\xEF\xBB\xBF"
+         "1.0.2.0",
+         UpdateStatus::Failed,
+         invalidServer("\xEF\xBB\xBF"
+                       "1.0.2.0")},
         {"1.0.1.2147483648", UpdateStatus::Failed, invalidServer("1.0.1.2147483648")},
         {std::string("1.0.2.0\0", 8), UpdateStatus::Failed, invalidServer(std::string("1.0.2.0\0", 8))},
-        {"<html>a captive portal</html>", UpdateStatus::Failed, invalidServer("<html>a captive portal</html>")},
+        {"<html>a captive portal</html>", UpdateStatus::Failed,
+         invalidServer("<html>a captive portal</html>")},
     };
 
     HttpTestServer server;
@@ -103,7 +113,12 @@ TEST(UpdateChecker, OnlyAFinal200IsRead)
     server.setReply("/nothing", Testing::textReply(204, ""));
     server.setReply("/nowhere", Testing::textReply(301, "a redirect without a Location"));
 
-    struct Case { const char* path; UpdateStatus status; const char* message; };
+    struct Case
+    {
+        const char* path;
+        UpdateStatus status;
+        const char* message;
+    };
     const Case cases[] = {
         {"/moved", UpdateStatus::NewerAvailable, "1.0.2.0"},
         {"/found", UpdateStatus::NewerAvailable, "1.0.2.0"},
@@ -125,7 +140,8 @@ TEST(UpdateChecker, NoResponseMeansUnableToReachServer)
 {
     const Testing::RefusingPort refusing;
     const Testing::TlsTestServer untrusted;
-    const std::string urls[] = {refusing.url(kUpdateTextPath), untrusted.url(kUpdateTextPath), "", "http://[::1"};
+    const std::string urls[] = {refusing.url(kUpdateTextPath), untrusted.url(kUpdateTextPath), "",
+                                "http://[::1"};
     const UpdateChecker checker(kUpdateUserAgent);
     for (const std::string& url : urls)
     {
@@ -142,7 +158,12 @@ TEST(UpdateChecker, CurrentVersionMustBeAVersionToo)
     server.setReply("/bad", Testing::textReply(200, "1.0.2"));
 
     const UpdateChecker checker(kUpdateUserAgent);
-    struct Case { const char* path; std::string current; std::string message; };
+    struct Case
+    {
+        const char* path;
+        std::string current;
+        std::string message;
+    };
     const Case cases[] = {
         {"/good", "1.0.1", "Invalid current version format: \"1.0.1\""},
         {"/good", "1.0.1.1\r\n", "Invalid current version format: \"1.0.1.1\r\n\""},
@@ -155,7 +176,8 @@ TEST(UpdateChecker, CurrentVersionMustBeAVersionToo)
         EXPECT_EQ(result.status, UpdateStatus::Failed) << c.current;
         EXPECT_EQ(result.message, c.message) << c.current;
     }
-    EXPECT_EQ(checker.check(server.url("/good"), "1.0.2.0").message, "Server version (1.0.2.0) is not newer than current (1.0.2.0)");
+    EXPECT_EQ(checker.check(server.url("/good"), "1.0.2.0").message,
+              "Server version (1.0.2.0) is not newer than current (1.0.2.0)");
 }
 
 TEST(UpdateChecker, SendsItsUserAgentAndNoLinesOfItsOwn)
@@ -164,13 +186,17 @@ TEST(UpdateChecker, SendsItsUserAgentAndNoLinesOfItsOwn)
     server.setReply(kUpdateTextPath, Testing::textReply(200, "1.0.2.0"));
 
     const UpdateChecker checker("Checker Agent 3");
-    EXPECT_EQ(checker.check(server.url(kUpdateTextPath), kCurrentVersionText).status, UpdateStatus::NewerAvailable);
+    EXPECT_EQ(checker.check(server.url(kUpdateTextPath), kCurrentVersionText).status,
+              UpdateStatus::NewerAvailable);
     const std::vector<std::string> heads = server.requestHeads();
     ASSERT_EQ(heads.size(), 1u);
-    EXPECT_EQ(heads[0], std::string("GET ") + kUpdateTextPath + " HTTP/1.1\r\n"
-                            "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
-                            "User-Agent: Checker Agent 3\r\n"
-                            "Accept: */*\r\n");
+    EXPECT_EQ(heads[0], std::string("GET ") + kUpdateTextPath
+                            + " HTTP/1.1\r\n"
+                              "Host: 127.0.0.1:"
+                            + std::to_string(server.port())
+                            + "\r\n"
+                              "User-Agent: Checker Agent 3\r\n"
+                              "Accept: */*\r\n");
 }
 
 TEST(UpdateChecker, ChecksMayRunAtOnceOnOneChecker)
@@ -199,5 +225,5 @@ TEST(UpdateEndpoint, AddressIsHttpsOnTheConfiguredHost)
     EXPECT_STREQ(kWebSiteHost, TONQUIL_TEST_WEB_SITE_HOST);
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

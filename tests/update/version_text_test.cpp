@@ -11,7 +11,11 @@ namespace {
 
 TEST(ParseVersion, ReadsFourDecimalComponents)
 {
-    struct Case { std::string text; Version version; };
+    struct Case
+    {
+        std::string text;
+        Version version;
+    };
     const Case cases[] = {
         {"1.0.1.1", {1, 0, 1, 1}},
         {"0.0.0.0", {0, 0, 0, 0}},
@@ -32,15 +36,37 @@ TEST(ParseVersion, ReadsFourDecimalComponents)
 TEST(ParseVersion, RejectsEverythingElse)
 {
     const std::string rejected[] = {
-        "", "1", "1.0.2", "1.0.2.0.5", "1..0.2", ".1.0.2", "1.0.2.", "1.0.2.0.",
-        " 1.0.2.0", "1.0.2.0 ", "1.0.2.0\t", "1.0.2.0\n", "1.0.2.0\r", "v1.0.2.0", "1.0.2.0a",
-        "+1.0.2.0", "-1.0.2.0", "1.-0.2.0", "1,0,2,0", "1.0.2.0\n1.0.3.0", "1. 0.2.0",
-        "\xEF\xBB\xBF" "1.0.2.0",                  // byte-order mark
-        "\xD9\xA1.0.2.0",                          // a digit outside 0-9 (Arabic-Indic one)
-        std::string("1.0.2.0\0", 8), std::string("1.0\0.2.0", 8),
-        "1.0.1.2147483648", "2147483648.0.0.0", "99999999999999999999.0.0.0",
-        "1.0.1.4294967297",                        // would wrap to 1 in 32 bits
-        std::string(58, '0') + "1.0.0.0",          // 65 characters
+        "",
+        "1",
+        "1.0.2",
+        "1.0.2.0.5",
+        "1..0.2",
+        ".1.0.2",
+        "1.0.2.",
+        "1.0.2.0.",
+        " 1.0.2.0",
+        "1.0.2.0 ",
+        "1.0.2.0\t",
+        "1.0.2.0\n",
+        "1.0.2.0\r",
+        "v1.0.2.0",
+        "1.0.2.0a",
+        "+1.0.2.0",
+        "-1.0.2.0",
+        "1.-0.2.0",
+        "1,0,2,0",
+        "1.0.2.0\n1.0.3.0",
+        "1. 0.2.0",
+        "\xEF\xBB\xBF"
+        "1.0.2.0",         // byte-order mark
+        "\xD9\xA1.0.2.0",  // a digit outside 0-9 (Arabic-Indic one)
+        std::string("1.0.2.0\0", 8),
+        std::string("1.0\0.2.0", 8),
+        "1.0.1.2147483648",
+        "2147483648.0.0.0",
+        "99999999999999999999.0.0.0",
+        "1.0.1.4294967297",                // would wrap to 1 in 32 bits
+        std::string(58, '0') + "1.0.0.0",  // 65 characters
     };
     for (const std::string& text : rejected)
     {
@@ -84,18 +110,17 @@ TEST(ParseVersion, ConcurrentFirstUsesAgree)
 
 TEST(CompareVersions, FirstDifferingComponentDecidesAsANumber)
 {
-    struct Case { Version a, b; int result; };
+    struct Case
+    {
+        Version a, b;
+        int result;
+    };
     const Case cases[] = {
-        {{1, 0, 1, 1}, {1, 0, 1, 1}, 0},
-        {{1, 0, 2, 0}, {1, 0, 1, 1}, 1},
-        {{1, 0, 1, 0}, {1, 0, 1, 1}, -1},
-        {{0, 9, 9, 9}, {1, 0, 1, 1}, -1},
-        {{2, 0, 0, 0}, {1, 9, 9, 9}, 1},
-        {{1, 0, 10, 0}, {1, 0, 9, 0}, 1},
-        {{1, 0, 1, 2}, {1, 0, 1, 1}, 1},
-        {{1, 2, 3, 4}, {1, 0, 1, 1}, 1},
-        {{0, 0, 0, 0}, {2147483647, 0, 0, 0}, -1},
-        {{1, 0, 0, 2147483647}, {1, 0, 1, 0}, -1},
+        {{1, 0, 1, 1}, {1, 0, 1, 1}, 0},           {{1, 0, 2, 0}, {1, 0, 1, 1}, 1},
+        {{1, 0, 1, 0}, {1, 0, 1, 1}, -1},          {{0, 9, 9, 9}, {1, 0, 1, 1}, -1},
+        {{2, 0, 0, 0}, {1, 9, 9, 9}, 1},           {{1, 0, 10, 0}, {1, 0, 9, 0}, 1},
+        {{1, 0, 1, 2}, {1, 0, 1, 1}, 1},           {{1, 2, 3, 4}, {1, 0, 1, 1}, 1},
+        {{0, 0, 0, 0}, {2147483647, 0, 0, 0}, -1}, {{1, 0, 0, 2147483647}, {1, 0, 1, 0}, -1},
     };
     for (const Case& c : cases)
     {
@@ -106,7 +131,10 @@ TEST(CompareVersions, FirstDifferingComponentDecidesAsANumber)
 
 TEST(TrimTrailingNewlines, RemovesOnlyTrailingCarriageReturnsAndLineFeeds)
 {
-    struct Case { std::string text, trimmed; };
+    struct Case
+    {
+        std::string text, trimmed;
+    };
     const Case cases[] = {
         {"1.0.2.0\r\n", "1.0.2.0"},
         {"1.0.2.0\n\r\n\r\r", "1.0.2.0"},
@@ -123,5 +151,5 @@ TEST(TrimTrailingNewlines, RemovesOnlyTrailingCarriageReturnsAndLineFeeds)
         EXPECT_EQ(trimTrailingNewlines(c.text), c.trimmed);
 }
 
-} // namespace
-} // namespace Dravlin
+}  // namespace
+}  // namespace Dravlin

@@ -111,13 +111,13 @@ const char* reasonPhrase(int status)
 {
     switch (status)
     {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+        case 200: return "OK";
+        case 204: return "No Content";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        default: return "Status";
     }
 }
 
@@ -131,7 +131,7 @@ std::string requestPath(const std::string& head)
     return head.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 
-} // namespace
+}  // namespace
 
 HttpTestReply textReply(int status, std::string body)
 {
@@ -276,8 +276,8 @@ void HttpTestServer::answer(int connection)
     for (const std::string& line : reply.headers)
         out += line + "\r\n";
     out += "\r\n";
-    const size_t bodyBytes = reply.stallAfter ? std::min(*reply.stallAfter, reply.body.size())
-                                              : reply.body.size();
+    const size_t bodyBytes =
+        reply.stallAfter ? std::min(*reply.stallAfter, reply.body.size()) : reply.body.size();
     out.append(reply.body, 0, bodyBytes);
 
     const bool sent = sendAll(connection, out, wakeup);
@@ -310,4 +310,4 @@ std::string RefusingPort::url(const std::string& path) const
     return "http://127.0.0.1:" + std::to_string(boundPort) + path;
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -57,7 +57,7 @@ int waitForExit(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
+}  // namespace
 
 TlsTestServer::TlsTestServer()
 {
@@ -69,11 +69,11 @@ TlsTestServer::TlsTestServer()
 
     try
     {
-        const pid_t maker = spawnOpenssl(
-            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-             "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-             "-keyout", directory + "/key.pem", "-out", certificatePath()},
-            -1);
+        const pid_t maker = spawnOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                          "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                                          "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                          "-keyout", directory + "/key.pem", "-out", certificatePath()},
+                                         -1);
         if (waitForExit(maker) != 0)
             throw std::runtime_error("openssl req could not make a certificate");
 
@@ -155,4 +155,4 @@ std::string TlsTestServer::url(const std::string& path) const
     return "https://127.0.0.1:" + std::to_string(boundPort) + path;
 }
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing

@@ -32,4 +32,4 @@ private:
     uint16_t boundPort = 0;
 };
 
-} // namespace Dravlin::Testing
+}  // namespace Dravlin::Testing
