@@ -179,8 +179,10 @@ TEST(HttpClient, FailedTransfersGiveStatusZeroAnEmptyBodyAndLibcurlsText)
         EXPECT_THAT(response.error, Not(IsEmpty())) << c.url;
         EXPECT_THAT(response.error, HasSubstr(c.errorPart)) << c.url;
     }
-    // The stalled replies did deliver part of their body before the time limit.
-    EXPECT_EQ(server.stalledBytesSent(), 10000u);
+    // The stalled replies did deliver part of their body before the time limit (on a busy
+    // machine the client may give up before the server wrote all 2 x 5000 bytes).
+    EXPECT_GT(server.stalledBytesSent(), 0u);
+    EXPECT_LE(server.stalledBytesSent(), 10000u);
 }
 
 TEST(HttpClient, UntrustedCertificateIsRefused)
