@@ -83,15 +83,20 @@ Held describe(const std::vector<int>& notes)
     return h;
 }
 
+void expectNoChordAndNoNote(const ChordResult& r)
+{
+    EXPECT_EQ(r.root, -1);
+    EXPECT_EQ(r.type, 0);
+    EXPECT_EQ(r.bass, -1);
+    EXPECT_EQ(r.frequency, 0.0f);
+    EXPECT_EQ(r.octave, 0);
+}
+
 void checkChord(const ChordResult& r, const Held& h)
 {
     if (h.noteCount == 0)
     {
-        EXPECT_EQ(r.root, -1);
-        EXPECT_EQ(r.type, 0);
-        EXPECT_EQ(r.bass, -1);
-        EXPECT_EQ(r.frequency, 0.0f);
-        EXPECT_EQ(r.octave, 0);
+        expectNoChordAndNoNote(r);
         return;
     }
     if (h.noteCount == 1)
@@ -122,11 +127,7 @@ void checkChord(const ChordResult& r, const Held& h)
 
     if (readings.empty())
     {
-        EXPECT_EQ(r.root, -1);
-        EXPECT_EQ(r.type, 0);
-        EXPECT_EQ(r.bass, -1);
-        EXPECT_EQ(r.frequency, 0.0f);
-        EXPECT_EQ(r.octave, 0);
+        expectNoChordAndNoNote(r);
         return;
     }
 
