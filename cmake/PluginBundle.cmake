@@ -44,16 +44,12 @@ target_link_options(Tonquil PRIVATE
   "LINKER:--exclude-libs,ALL")
 set_property(TARGET Tonquil APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
 
-# Resources: whatever resources/ holds is copied into the bundle on every build.
+# Resources: what resources/ assembles in the build folder is copied into the bundle.
+add_dependencies(Tonquil tonquil_resources)
 add_custom_command(TARGET Tonquil POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TONQUIL_BUNDLE_DIR}/Contents/Resources
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TONQUIL_RESOURCES_DIR} ${TONQUIL_BUNDLE_DIR}/Contents/Resources
   VERBATIM)
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources)
-  add_custom_command(TARGET Tonquil POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources
-            ${TONQUIL_BUNDLE_DIR}/Contents/Resources
-    VERBATIM)
-endif()
 
 # lib/vst3 under the prefix, never a multiarch library folder: that is where Linux hosts look.
 install(DIRECTORY ${TONQUIL_BUNDLE_DIR} DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)

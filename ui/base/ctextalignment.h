@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Ui {
+
+enum CHoriTxtAlign
+{
+    kLeftText = 0,
+    kCenterText,
+    kRightText,
+};
+
+}  // namespace Ui
