@@ -38,7 +38,7 @@ target_include_directories(tonquil_vst3sdk SYSTEM PUBLIC "${_sdk}")
 # A reference count that cannot be read back racily: every link that uses the SDK takes
 # our version of FUnknownPrivate::atomicAdd.
 target_sources(tonquil_vst3sdk PRIVATE ${PROJECT_SOURCE_DIR}/sdk/atomic_ref_count.cpp
-                                       ${PROJECT_SOURCE_DIR}/sdk/plug_view_iid.cpp)
+                                       ${PROJECT_SOURCE_DIR}/sdk/gui_iids.cpp)
 target_link_options(tonquil_vst3sdk INTERFACE
   "LINKER:--wrap=_ZN9Steinberg15FUnknownPrivate9atomicAddERii")
 # RELEASE selects the SDK's shipping configuration in every translation unit alike.

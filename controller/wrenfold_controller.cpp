@@ -160,20 +160,4 @@ tresult PLUGIN_API WrenfoldController::getMidiControllerAssignment(int32 busInde
     return midiMappingParameter(busIndex, channel, midiControllerNumber, id) ? kResultOk : kResultFalse;
 }
 
-void WrenfoldController::didOpen()
-{
-    ++openEditorCount;
-}
-
-void WrenfoldController::willClose()
-{
-    if (openEditorCount > 0)
-        --openEditorCount;
-}
-
-void WrenfoldController::onZoomChanged(double newZoom)
-{
-    zoomFactor = newZoom;
-}
-
 }  // namespace Dravlin

@@ -4,6 +4,10 @@
 #include "recording/take.h"
 #include "update/update_checker.h"
 
+#include "ui/views/icontrollistener.h"
+#include "ui/views/iviewlistener.h"
+#include "ui/vst3/vst3editordelegate.h"
+
 #include "pluginterfaces/vst/ivstnoteexpression.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
@@ -13,10 +17,13 @@
 namespace Dravlin {
 
 // The edit controller: declares the parameters, answers the host's MIDI-mapping and
-// note-expression questions and keeps the editor zoom in the controller state.
-// Unless said otherwise, everything runs on the host's UI thread.
+// note-expression questions, keeps the editor zoom in the controller state, makes the
+// editor and is its delegate. Unless said otherwise, everything runs on the host's UI thread.
 class WrenfoldController : public Steinberg::Vst::EditControllerEx1,
                            public Steinberg::Vst::INoteExpressionController,
+                           public Ui::VST3EditorDelegate,
+                           public Ui::IControlListener,
+                           public Ui::ViewListenerAdapter,
                            public Steinberg::Vst::IMidiMapping
 {
 public:
@@ -46,6 +53,8 @@ public:
     Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
                                                         Steinberg::Vst::ParamValue valueNormalized,
                                                         Steinberg::Vst::String128 string) SMTG_OVERRIDE;
+    // "editor" gives the editor, sized for the stored zoom; any other name gives none.
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) SMTG_OVERRIDE;
 
     // INoteExpressionController
     Steinberg::int32 PLUGIN_API getNoteExpressionCount(Steinberg::int32 busIndex,
@@ -67,11 +76,14 @@ public:
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) SMTG_OVERRIDE;
 
-    // The editor's open and close and its own zoom changes. While an editor is open, a
-    // restored controller state leaves the zoom alone.
-    void didOpen();
-    void willClose();
-    void onZoomChanged(double newZoom);
+    // VST3EditorDelegate. While an editor is open, a restored controller state leaves the
+    // zoom alone; the editor's own zoom changes are kept.
+    void didOpen(Ui::VST3Editor* editor) override;
+    void willClose(Ui::VST3Editor* editor) override;
+    void onZoomChanged(Ui::VST3Editor* editor, double newZoom) override;
+
+    // IControlListener
+    void valueChanged(Ui::CControl* control) override;
 
     double getZoomFactor() const { return zoomFactor; }
     Steinberg::int32 getOpenEditorCount() const { return openEditorCount; }

@@ -177,7 +177,7 @@ TEST_F(ControllerState, StreamsOfAnyLengthAndContent)
 
 TEST_F(ControllerState, AnOpenEditorKeepsItsZoom)
 {
-    editorSide().didOpen();
+    editorSide().didOpen(nullptr);
     EXPECT_EQ(editorSide().getOpenEditorCount(), 1);
     EXPECT_EQ(setState(stateBytes(1, 1.5)), kResultOk);
     EXPECT_EQ(editorSide().getZoomFactor(), 1.0);
@@ -186,12 +186,12 @@ TEST_F(ControllerState, AnOpenEditorKeepsItsZoom)
     EXPECT_EQ(setState(stateBytes(1, INFINITY)), kResultFalse);
 
     // Two editors: closing one still leaves one open.
-    editorSide().didOpen();
-    editorSide().willClose();
+    editorSide().didOpen(nullptr);
+    editorSide().willClose(nullptr);
     EXPECT_EQ(setState(stateBytes(1, 2.5)), kResultOk);
     EXPECT_EQ(editorSide().getZoomFactor(), 1.0);
 
-    editorSide().willClose();
+    editorSide().willClose(nullptr);
     EXPECT_EQ(editorSide().getOpenEditorCount(), 0);
     EXPECT_EQ(setState(stateBytes(1, 1.5)), kResultOk);
     EXPECT_EQ(editorSide().getZoomFactor(), 1.5);
@@ -199,14 +199,14 @@ TEST_F(ControllerState, AnOpenEditorKeepsItsZoom)
 
 TEST_F(ControllerState, CloseWithoutOpenNeverCountsBelowZero)
 {
-    editorSide().willClose();
-    editorSide().willClose();
+    editorSide().willClose(nullptr);
+    editorSide().willClose(nullptr);
     EXPECT_EQ(editorSide().getOpenEditorCount(), 0);
     EXPECT_EQ(setState(stateBytes(1, 2.0)), kResultOk);
     EXPECT_EQ(editorSide().getZoomFactor(), 2.0);
 
     // One open after the stray closes counts as open.
-    editorSide().didOpen();
+    editorSide().didOpen(nullptr);
     EXPECT_EQ(editorSide().getOpenEditorCount(), 1);
     EXPECT_EQ(setState(stateBytes(1, 3.0)), kResultOk);
     EXPECT_EQ(editorSide().getZoomFactor(), 2.0);
@@ -214,11 +214,11 @@ TEST_F(ControllerState, CloseWithoutOpenNeverCountsBelowZero)
 
 TEST_F(ControllerState, TheEditorsOwnZoomIsSavedEvenWhileOpen)
 {
-    editorSide().didOpen();
-    editorSide().onZoomChanged(2.5);
+    editorSide().didOpen(nullptr);
+    editorSide().onZoomChanged(nullptr, 2.5);
     EXPECT_EQ(editorSide().getZoomFactor(), 2.5);
     EXPECT_EQ(state(), stateBytes(1, 2.5));
-    editorSide().willClose();
+    editorSide().willClose(nullptr);
     EXPECT_EQ(state(), stateBytes(1, 2.5));
 }
 

@@ -22,7 +22,7 @@ public:
     bool doDrag(const DragDescription& description, const SharedPointer<IDragCallback>& callback) override;
 
     // The picture's size follows the frame's points and zoom unless set here.
-    void setPixelSize(int32_t width, int32_t height);
+    void setPixelSize(int32_t width, int32_t height) override;
     int32_t pixelWidth() const { return width; }
     int32_t pixelHeight() const { return height; }
     // Draws what is invalid (everything after a resize); the number of rectangles drawn.

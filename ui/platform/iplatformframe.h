@@ -6,6 +6,7 @@
 #include "ui/base/sharedpointer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace Ui {
@@ -53,6 +54,8 @@ public:
     virtual void invalidated() = 0;
     // The frame's size or scale changed.
     virtual void sizeChanged() = 0;
+    // The window's size in pixels, as its host gives it.
+    virtual void setPixelSize(int32_t width, int32_t height) = 0;
     // Starts a drag of the description's data; false when none could start.
     virtual bool doDrag(const DragDescription& description, const SharedPointer<IDragCallback>& callback) = 0;
 };

@@ -62,6 +62,13 @@ void CFrame::setViewSize(const CRect& rect, bool invalidate)
         platformFrame->sizeChanged();
 }
 
+void CFrame::setPixelSize(int32_t width, int32_t height)
+{
+    if (platformFrame)
+        platformFrame->setPixelSize(width, height);
+    invalid();
+}
+
 void CFrame::invalidRect(const CRect& rect)
 {
     if (!isAttached())

@@ -28,6 +28,8 @@ public:
     double getZoom() const { return zoom; }
     void setFontSystem(std::shared_ptr<FontSystem> system) { fontSystem = std::move(system); }
     void setViewSize(const CRect& rect, bool invalid = true) override;
+    // The window's size in pixels, which may differ from points x zoom by rounding.
+    void setPixelSize(int32_t width, int32_t height);
 
     CFrame* getFrame() const override { return const_cast<CFrame*>(this); }
     void invalidRect(const CRect& rect) override;

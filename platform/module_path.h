@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Dravlin::Platform {
+
+// The file of the loaded module that holds this code (the plug-in's shared object, or the
+// program when linked in), as an absolute UTF-8 path; empty when the system does not say.
+std::string modulePath();
+
+// The bundle's resources folder for a module file inside it:
+// <bundle>/Contents/<architecture>/<module> gives <bundle>/Contents/Resources.
+std::string bundleResourcesFolder(const std::string& moduleFile);
+
+}  // namespace Dravlin::Platform
