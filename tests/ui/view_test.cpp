@@ -280,8 +280,8 @@ TEST(Controls, SegmentsSelectByClickAndByValue)
 
 TEST(ViewSwitch, BuildsThePageShownAndReleasesTheOneBefore)
 {
+    ListenerLog log;  // outlives the frame, whose closing removes the last page
     OffscreenFrame frame(CRect(0, 0, 100, 100));
-    ListenerLog log;
     std::vector<int> built;
     auto* pages = new CViewSwitchContainer(CRect(0, 0, 100, 100));
     pages->setPageFactory(3, [&](int32_t index) -> CView* {
