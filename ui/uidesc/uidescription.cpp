@@ -102,13 +102,14 @@ std::shared_ptr<UIDescription> UIDescription::load(const std::string& path)
 
 std::shared_ptr<UIDescription> UIDescription::parse(const std::string& text, const std::string& baseDirectory)
 {
-    const Json root = Json::parse(text, nullptr, false);
+    Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object())
         return nullptr;
     auto document = std::make_unique<Document>();
 
+    // Moved, never copied: copying a deeply nested tree would recurse once per level.
     if (const auto it = root.find("templates"); it != root.end() && it->is_object())
-        document->templates = *it;
+        document->templates = std::move(*it);
     if (const auto it = root.find("bitmaps"); it != root.end() && it->is_object())
     {
         for (const auto& [name, path] : it->items())

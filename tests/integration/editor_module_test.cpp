@@ -1,0 +1,233 @@
+// The editor of the built module, opened offscreen through the host's interfaces: its pages
+// follow "Main Mode" from the host's side, and a click on the page selector edits the
+// parameter through the component handler.
+
+#include "recording/plugin_ids.h"
+#include "tests/support/offscreen_editor.h"
+#include "tests/support/plugin_module.h"
+#include "tests/support/test_host_application.h"
+
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace Dravlin::Testing {
+namespace {
+
+// What the editor tells the host about parameter edits.
+class RecordingComponentHandler : public IComponentHandler
+{
+public:
+    tresult PLUGIN_API beginEdit(ParamID id) override
+    {
+        log.push_back("begin " + std::to_string(id));
+        return kResultOk;
+    }
+    tresult PLUGIN_API performEdit(ParamID id, ParamValue value) override
+    {
+        log.push_back("perform " + std::to_string(id) + " " + std::to_string(value));
+        return kResultOk;
+    }
+    tresult PLUGIN_API endEdit(ParamID id) override
+    {
+        log.push_back("end " + std::to_string(id));
+        return kResultOk;
+    }
+    tresult PLUGIN_API restartComponent(int32) override { return kResultOk; }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, IComponentHandler)
+        QUERY_INTERFACE(iid, obj, IComponentHandler::iid, IComponentHandler)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<std::string> log;
+};
+
+// Colours of the shipped description that tell the pages apart.
+const Rgba kSelectedSegment{36, 36, 36, 255};
+const Rgba kOtherSegment{17, 17, 17, 255};
+const Rgba kTablePanel{42, 42, 42, 255};
+const Rgba kButton{36, 36, 36, 255};
+
+class EditorModule : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(module.error(), "");
+        controller = module.create<IEditController>(kWrenfoldControllerUID);
+        ASSERT_NE(controller, nullptr);
+        ASSERT_EQ(controller->initialize(&host), kResultOk);
+        ASSERT_EQ(controller->setComponentHandler(&handler), kResultOk);
+    }
+    void TearDown() override
+    {
+        if (controller)
+        {
+            controller->setComponentHandler(nullptr);
+            controller->terminate();
+            EXPECT_EQ(controller->release(), 0u);
+        }
+    }
+
+    // Which segment of the page selector shows as selected, or -1.
+    static int selectedSegment(const OffscreenEditor& editor, double scale = 1)
+    {
+        int selected = -1;
+        for (int i = 0; i < 3; ++i)
+        {
+            const Rgba colour = editor.pixel(static_cast<int>((236 + 129.33 * i + 8) * scale),
+                                             static_cast<int>(14 * scale));
+            if (colour == kSelectedSegment)
+                selected = selected < 0 ? i : 99;
+            else if (colour != kOtherSegment)
+                return -2;
+        }
+        return selected;
+    }
+    enum class Page
+    {
+        Events,
+        Chord,
+        Settings,
+        Unknown,
+    };
+    static Page shownPage(const OffscreenEditor& editor)
+    {
+        const bool table = editor.pixel(300, 150) == kTablePanel;
+        const bool button = editor.pixel(226, 285) == kButton;
+        if (table && !button)
+            return Page::Events;
+        if (button && !table)
+            return Page::Settings;
+        if (!table && !button)
+            return Page::Chord;
+        return Page::Unknown;
+    }
+
+    PluginModule module{TONQUIL_PLUGIN_PATH};
+    TestHostApplication host;
+    RecordingComponentHandler handler;
+    IEditController* controller = nullptr;
+};
+
+TEST_F(EditorModule, OpensOffscreenAtItsSize)
+{
+    OffscreenEditor editor(controller->createView(ViewType::kEditor));
+    ASSERT_NE(editor.view(), nullptr);
+    EXPECT_EQ(editor.view()->isPlatformTypeSupported(UI_OFFSCREEN_PLATFORM_TYPE), kResultTrue);
+    ViewRect size;
+    ASSERT_EQ(editor.view()->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 640);
+    EXPECT_EQ(size.getHeight(), 478);
+    ASSERT_EQ(editor.attach(), kResultOk);
+    EXPECT_EQ(editor.render(), 1);
+    EXPECT_EQ(editor.width(), 640);
+    EXPECT_EQ(editor.height(), 478);
+    EXPECT_EQ(selectedSegment(editor), 0);
+    EXPECT_EQ(shownPage(editor), Page::Events);
+    EXPECT_EQ(editor.render(), 0) << "nothing changed: nothing is drawn";
+}
+
+TEST_F(EditorModule, PagesFollowMainModeFromTheHost)
+{
+    OffscreenEditor editor(controller->createView(ViewType::kEditor));
+    ASSERT_EQ(editor.attach(), kResultOk);
+    struct Case
+    {
+        ParamValue value;
+        int segment;
+        Page page;
+    } cases[] = {{0.5, 1, Page::Chord}, {1.0, 2, Page::Settings}, {0.0, 0, Page::Events}, {0.5, 1, Page::Chord}};
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(controller->setParamNormalized(kParamMainMode, c.value), kResultOk);
+        editor.render();
+        EXPECT_EQ(selectedSegment(editor), c.segment) << c.value;
+        EXPECT_EQ(shownPage(editor), c.page) << c.value;
+    }
+    EXPECT_TRUE(handler.log.empty()) << "a change from the host is not echoed back to it";
+}
+
+TEST_F(EditorModule, AClickOnTheSelectorEditsMainModeThroughTheHost)
+{
+    OffscreenEditor editor(controller->createView(ViewType::kEditor));
+    ASSERT_EQ(editor.attach(), kResultOk);
+    editor.render();
+    editor.click(236 + 129.33 * 2 + 60, 24);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"begin 1", "perform 1 1.000000", "end 1"}));
+    EXPECT_EQ(controller->getParamNormalized(kParamMainMode), 1.0);
+    editor.render();
+    EXPECT_EQ(shownPage(editor), Page::Settings);
+    EXPECT_EQ(selectedSegment(editor), 2);
+
+    handler.log.clear();
+    editor.click(236 + 60, 24);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"begin 1", "perform 1 0.000000", "end 1"}));
+    editor.render();
+    EXPECT_EQ(shownPage(editor), Page::Events);
+}
+
+TEST_F(EditorModule, OpensAgainAfterRemovalAndAtTheHostsContentScale)
+{
+    OffscreenEditor editor(controller->createView(ViewType::kEditor));
+    ASSERT_EQ(editor.attach(), kResultOk);
+    ASSERT_EQ(editor.remove(), kResultOk);
+    EXPECT_FALSE(editor.isAttached());
+    controller->setParamNormalized(kParamMainMode, 1.0);
+
+    FUnknownPtr<IPlugViewContentScaleSupport> scaling(editor.view());
+    ASSERT_TRUE(scaling);
+    ASSERT_EQ(scaling->setContentScaleFactor(2), kResultTrue);
+    ViewRect size;
+    editor.view()->getSize(&size);
+    EXPECT_EQ(size.getWidth(), 1280);
+    EXPECT_EQ(size.getHeight(), 956);
+    ASSERT_EQ(editor.attach(), kResultOk);
+    editor.render();
+    EXPECT_EQ(editor.width(), 1280);
+    EXPECT_EQ(editor.height(), 956);
+    EXPECT_EQ(selectedSegment(editor, 2), 2) << "the page shown is the parameter's, at twice the pixels";
+}
+
+}  // namespace
+}  // namespace Dravlin::Testing
+
+namespace Dravlin::Testing {
+namespace {
+
+// Hosts unload a plug-in and load it again within one process (a project closed and
+// reopened); the editor's text drawing must survive that.
+TEST(EditorModuleReload, OpensAfterTheModuleWasUnloadedAndLoadedAgain)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        PluginModule module(TONQUIL_PLUGIN_PATH);
+        ASSERT_EQ(module.error(), "");
+        TestHostApplication host;
+        IEditController* controller = module.create<IEditController>(kWrenfoldControllerUID);
+        ASSERT_NE(controller, nullptr);
+        ASSERT_EQ(controller->initialize(&host), kResultOk);
+        {
+            OffscreenEditor editor(controller->createView(ViewType::kEditor));
+            ASSERT_EQ(editor.attach(), kResultOk) << "round " << round;
+            EXPECT_EQ(editor.render(), 1);
+        }
+        controller->terminate();
+        EXPECT_EQ(controller->release(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace Dravlin::Testing
