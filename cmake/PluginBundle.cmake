@@ -44,12 +44,14 @@ target_link_options(Tonquil PRIVATE
   "LINKER:--exclude-libs,ALL")
 set_property(TARGET Tonquil APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
 
-# Resources: what resources/ assembles in the build folder is copied into the bundle.
-add_dependencies(Tonquil tonquil_resources)
-add_custom_command(TARGET Tonquil POST_BUILD
+# Resources: what resources/ assembles in the build folder is copied into the bundle at
+# every build, so that a changed picture or description reaches it without a relink.
+add_custom_target(tonquil_bundle_resources ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TONQUIL_BUNDLE_DIR}/Contents/Resources
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TONQUIL_RESOURCES_DIR} ${TONQUIL_BUNDLE_DIR}/Contents/Resources
   VERBATIM)
+add_dependencies(tonquil_bundle_resources tonquil_resources)
+add_dependencies(Tonquil tonquil_bundle_resources)
 
 # lib/vst3 under the prefix, never a multiarch library folder: that is where Linux hosts look.
 install(DIRECTORY ${TONQUIL_BUNDLE_DIR} DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
