@@ -76,10 +76,12 @@ void keepPangoLoaded()
     });
 }
 
+// Font systems live until released together: making one parses the configuration and scans
+// the fonts, and pango does not give everything back when its font maps come and go.
 std::mutex cacheMutex;
-std::map<std::string, std::weak_ptr<FontSystem>>& cache()
+std::map<std::string, std::shared_ptr<FontSystem>>& cache()
 {
-    static std::map<std::string, std::weak_ptr<FontSystem>> systems;
+    static std::map<std::string, std::shared_ptr<FontSystem>> systems;
     return systems;
 }
 
@@ -91,8 +93,8 @@ std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory, co
     const std::string key = cacheKey(fontDirectory, aliases);
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto& systems = cache();
-    if (auto existing = systems[key].lock())
-        return existing;
+    if (const auto existing = systems.find(key); existing != systems.end())
+        return existing->second;
 
     FcConfig* config = FcConfigCreate();
     if (!config)
@@ -117,6 +119,15 @@ std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory, co
     std::shared_ptr<FontSystem> system(new FontSystem(config, map));
     systems[key] = system;
     return system;
+}
+
+void FontSystem::releaseAll()
+{
+    std::map<std::string, std::shared_ptr<FontSystem>> released;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        released.swap(cache());
+    }
 }
 
 FontSystem::FontSystem(FcConfig* config, PangoFontMap* map)
