@@ -49,7 +49,7 @@ int32_t nearestTick(double ppq)
 }
 
 // A status byte of 80..EF followed by exactly its data bytes, each below 80.
-bool isCompleteChannelMessage(const std::vector<uint8_t>& bytes)
+bool isCompleteChannelMessage(const EventBytes& bytes)
 {
     const uint8_t status = bytes[0];
     if (status < 0x80 || status >= 0xF0)
@@ -61,7 +61,7 @@ bool isCompleteChannelMessage(const std::vector<uint8_t>& bytes)
     return std::none_of(bytes.begin() + 1, bytes.end(), [](uint8_t b) { return (b & 0x80) != 0; });
 }
 
-void writeMessage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out)
+void writeMessage(const EventBytes& bytes, std::vector<uint8_t>& out)
 {
     if (bytes[0] == kSysEx)
     {
@@ -134,7 +134,7 @@ std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& 
 
     for (const RecordedEvent* event : order)
     {
-        const std::vector<uint8_t>& bytes = event->bytes;
+        const EventBytes& bytes = event->bytes;
         if (bytes.empty())
             continue;
         const uint8_t status = bytes[0];
