@@ -96,24 +96,32 @@ void TakeStore::writeVarLen(uint32_t value, std::vector<uint8_t>& out)
     out.insert(out.end(), group + first, group + 5);
 }
 
-std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& events)
+namespace {
+
+// The events in file order, through pointers: copying every event only to sort them would
+// cost far more than writing the file.
+template <typename Events>
+std::vector<const RecordedEvent*> fileOrder(const Events& events, size_t& estimate)
 {
-    // Ordered through pointers: copying every event's bytes only to sort them would cost far
-    // more than writing the file. Stable, so equal positions keep their recorded order.
     std::vector<const RecordedEvent*> order;
     order.reserve(events.size());
-    size_t estimate = 26;
+    estimate = 26;
     for (const RecordedEvent& event : events)
     {
         order.push_back(&event);
         estimate += event.bytes.size() + 6;
     }
+    // Stable, so equal positions keep their recorded order.
     const auto earlier = [](const RecordedEvent* a, const RecordedEvent* b) {
         return a->samplePos < b->samplePos;
     };
     if (!std::is_sorted(order.begin(), order.end(), earlier))
         std::stable_sort(order.begin(), order.end(), earlier);
+    return order;
+}
 
+std::vector<uint8_t> writeInOrder(const std::vector<const RecordedEvent*>& order, size_t estimate)
+{
     std::vector<uint8_t> out;
     out.reserve(estimate);
     out.insert(out.end(), {'M', 'T', 'h', 'd'});
@@ -157,7 +165,7 @@ std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& 
         // A message whose position runs backwards, or lies before the project start, goes
         // at the tick already reached: nothing is dropped and delta-times stay non-negative.
         const int32_t tick = std::max(previousTick, nearestTick(event->ppq));
-        writeVarLen(static_cast<uint32_t>(tick - previousTick), out);
+        TakeStore::writeVarLen(static_cast<uint32_t>(tick - previousTick), out);
         previousTick = tick;
         writeMessage(bytes, out);
     }
@@ -168,6 +176,22 @@ std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& 
     for (size_t i = 0; i < 4; ++i)
         out[lengthAt + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
     return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TakeStore::writeMidiFile(const TakeEvents& events)
+{
+    size_t estimate = 0;
+    const auto order = fileOrder(events, estimate);
+    return writeInOrder(order, estimate);
+}
+
+std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& events)
+{
+    size_t estimate = 0;
+    const auto order = fileOrder(events, estimate);
+    return writeInOrder(order, estimate);
 }
 
 std::vector<uint8_t> TakeStore::exportMidi(int32_t index) const

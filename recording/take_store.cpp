@@ -12,8 +12,7 @@ void emptyTake(Take& take)
 {
     take.startTime = 0;
     take.sampleRate = 0.0f;
-    // Swap with an empty vector so the storage is released, not just cleared.
-    std::vector<RecordedEvent>().swap(take.events);
+    take.events.clear();  // releases the storage too
 }
 
 }  // namespace

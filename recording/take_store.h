@@ -41,6 +41,7 @@ public:
     std::vector<uint8_t> exportMidi(int32_t index) const;
 
     // A whole format 0 Standard MIDI File of the events; any thread.
+    static std::vector<uint8_t> writeMidiFile(const TakeEvents& events);
     static std::vector<uint8_t> writeMidiFile(const std::vector<RecordedEvent>& events);
     // Appends the value as a variable-length quantity, 7 bits a byte, most significant first.
     static void writeVarLen(uint32_t value, std::vector<uint8_t>& out);

@@ -610,8 +610,8 @@ bool WrenfoldProcessor::copyStoredTake(int64_t startTime, Take& out)
             out.events.clear();
             out.events.reserve(total);
         }
-        out.events.insert(out.events.end(), take.events.begin() + static_cast<std::ptrdiff_t>(begin),
-                          take.events.begin() + static_cast<std::ptrdiff_t>(end));
+        for (size_t i = begin; i < end; ++i)
+            out.events.push_back(take.events[i]);
     });
 }
 
