@@ -41,6 +41,7 @@ public:
         size_t count = 0;
         RecordedEvent* first = nullptr;
         RecordedEvent* last = nullptr;
+        Storage* next = nullptr;  // link while it waits in a StorageReserve
     };
 
     template <bool IsConst>
