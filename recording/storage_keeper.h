@@ -19,9 +19,9 @@ class StorageKeeper
 public:
     // Index slots kept free ahead of the current take's growth: chunks it can take from the
     // reserve before its index has to grow.
-    static constexpr size_t kIndexSlack = 16;
-    // Index slots of the storage prepared for a new take (a quarter of a million events).
-    static constexpr size_t kFirstChunkSlots = 64;
+    static constexpr size_t kIndexSlack = 8;
+    // Index slots of the storage prepared for a new take (some 65 000 events).
+    static constexpr size_t kFirstChunkSlots = 16;
 
     StorageKeeper(TakeStore& store, std::mutex& storeMutex);
     StorageKeeper(const StorageKeeper&) = delete;
