@@ -241,7 +241,7 @@ void BM_DeserializeTake(benchmark::State& state)
     for (auto _ : state)
     {
         Take take = deserializeTake(payload.data(), payload.size());
-        benchmark::DoNotOptimize(take.events.data());
+        benchmark::DoNotOptimize(take);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * payload.size()));
 }

@@ -22,7 +22,7 @@ double clampOrLow(double value, double low, double high)
     return std::clamp(value, low, high);
 }
 
-void pitchBendBytes(uint8_t channel, int32_t bend, std::vector<uint8_t>& bytes)
+void pitchBendBytes(uint8_t channel, int32_t bend, EventBytes& bytes)
 {
     bytes = {static_cast<uint8_t>(0xE0 | (channel & 0x0F)), static_cast<uint8_t>(bend & 0x7F),
              static_cast<uint8_t>((bend >> 7) & 0x7F)};
@@ -44,7 +44,7 @@ bool isMidiMappingParameter(ParamID id)
     return id >= kParamMidiMapBase && id < kParamMidiMapBase + 16 * kMidiMapChannelStride;
 }
 
-void mappingPointToMidiBytes(ParamID id, double value, std::vector<uint8_t>& bytes)
+void mappingPointToMidiBytes(ParamID id, double value, EventBytes& bytes)
 {
     bytes.clear();
     if (!isMidiMappingParameter(id))
@@ -64,7 +64,7 @@ void mappingPointToMidiBytes(ParamID id, double value, std::vector<uint8_t>& byt
         bytes = {static_cast<uint8_t>(0xC0 | channel), data};
 }
 
-void noteExpressionToMidiBytes(uint32_t typeId, double value, uint8_t channel, std::vector<uint8_t>& bytes)
+void noteExpressionToMidiBytes(uint32_t typeId, double value, uint8_t channel, EventBytes& bytes)
 {
     channel &= 0x0F;
     if (typeId == kTuningTypeID)
@@ -89,7 +89,7 @@ void noteExpressionToMidiBytes(uint32_t typeId, double value, uint8_t channel, s
 }
 
 void legacyControllerToMidiBytes(uint8_t controlNumber, int8_t channel, int8_t value, int8_t value2,
-                                 std::vector<uint8_t>& bytes)
+                                 EventBytes& bytes)
 {
     const auto ch = static_cast<uint8_t>(static_cast<uint8_t>(channel) & 0x0F);
     const auto v1 = static_cast<uint8_t>(static_cast<uint8_t>(value) & 0x7F);

@@ -49,7 +49,7 @@ int32_t nearestTick(double ppq)
 }
 
 // A status byte of 80..EF followed by exactly its data bytes, each below 80.
-bool isCompleteChannelMessage(const std::vector<uint8_t>& bytes)
+bool isCompleteChannelMessage(const EventBytes& bytes)
 {
     const uint8_t status = bytes[0];
     if (status < 0x80 || status >= 0xF0)
@@ -61,7 +61,7 @@ bool isCompleteChannelMessage(const std::vector<uint8_t>& bytes)
     return std::none_of(bytes.begin() + 1, bytes.end(), [](uint8_t b) { return (b & 0x80) != 0; });
 }
 
-void writeMessage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out)
+void writeMessage(const EventBytes& bytes, std::vector<uint8_t>& out)
 {
     if (bytes[0] == kSysEx)
     {
@@ -96,24 +96,32 @@ void TakeStore::writeVarLen(uint32_t value, std::vector<uint8_t>& out)
     out.insert(out.end(), group + first, group + 5);
 }
 
-std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& events)
+namespace {
+
+// The events in file order, through pointers: copying every event only to sort them would
+// cost far more than writing the file.
+template <typename Events>
+std::vector<const RecordedEvent*> fileOrder(const Events& events, size_t& estimate)
 {
-    // Ordered through pointers: copying every event's bytes only to sort them would cost far
-    // more than writing the file. Stable, so equal positions keep their recorded order.
     std::vector<const RecordedEvent*> order;
     order.reserve(events.size());
-    size_t estimate = 26;
+    estimate = 26;
     for (const RecordedEvent& event : events)
     {
         order.push_back(&event);
         estimate += event.bytes.size() + 6;
     }
+    // Stable, so equal positions keep their recorded order.
     const auto earlier = [](const RecordedEvent* a, const RecordedEvent* b) {
         return a->samplePos < b->samplePos;
     };
     if (!std::is_sorted(order.begin(), order.end(), earlier))
         std::stable_sort(order.begin(), order.end(), earlier);
+    return order;
+}
 
+std::vector<uint8_t> writeInOrder(const std::vector<const RecordedEvent*>& order, size_t estimate)
+{
     std::vector<uint8_t> out;
     out.reserve(estimate);
     out.insert(out.end(), {'M', 'T', 'h', 'd'});
@@ -134,7 +142,7 @@ std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& 
 
     for (const RecordedEvent* event : order)
     {
-        const std::vector<uint8_t>& bytes = event->bytes;
+        const EventBytes& bytes = event->bytes;
         if (bytes.empty())
             continue;
         const uint8_t status = bytes[0];
@@ -157,7 +165,7 @@ std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& 
         // A message whose position runs backwards, or lies before the project start, goes
         // at the tick already reached: nothing is dropped and delta-times stay non-negative.
         const int32_t tick = std::max(previousTick, nearestTick(event->ppq));
-        writeVarLen(static_cast<uint32_t>(tick - previousTick), out);
+        TakeStore::writeVarLen(static_cast<uint32_t>(tick - previousTick), out);
         previousTick = tick;
         writeMessage(bytes, out);
     }
@@ -168,6 +176,22 @@ std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& 
     for (size_t i = 0; i < 4; ++i)
         out[lengthAt + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
     return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TakeStore::writeMidiFile(const TakeEvents& events)
+{
+    size_t estimate = 0;
+    const auto order = fileOrder(events, estimate);
+    return writeInOrder(order, estimate);
+}
+
+std::vector<uint8_t> TakeStore::writeMidiFile(const std::vector<RecordedEvent>& events)
+{
+    size_t estimate = 0;
+    const auto order = fileOrder(events, estimate);
+    return writeInOrder(order, estimate);
 }
 
 std::vector<uint8_t> TakeStore::exportMidi(int32_t index) const

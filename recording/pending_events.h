@@ -7,9 +7,10 @@
 
 namespace Dravlin {
 
-// Events stamped while the take store was busy with a reader, kept in arrival order until
-// the audio thread gets the store again. Fixed capacity, allocated up front; pushing and
-// popping move the byte vectors and allocate nothing. Audio thread only.
+// Events stamped while the take store was busy with another thread, or while it had no
+// storage ready for them, kept in arrival order until the audio thread can place them.
+// Fixed capacity, allocated up front; pushing and popping move events, whose bytes are
+// held inline (or by a pointer), and allocate nothing. Audio thread only.
 class PendingEvents
 {
 public:

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "recording/recorded_event.h"
+#include "recording/take_events.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace Dravlin {
 
@@ -13,7 +12,7 @@ struct Take
 {
     int64_t startTime = 0;
     float sampleRate = 0.0f;
-    std::vector<RecordedEvent> events;
+    TakeEvents events;
 };
 
 // One row of the take list.

@@ -6,18 +6,6 @@
 
 namespace Dravlin {
 
-namespace {
-
-void emptyTake(Take& take)
-{
-    take.startTime = 0;
-    take.sampleRate = 0.0f;
-    // Swap with an empty vector so the storage is released, not just cleared.
-    std::vector<RecordedEvent>().swap(take.events);
-}
-
-}  // namespace
-
 TakeStore::TakeStore(int32_t slotCount_, bool addProgramChangeAtStart_)
 : slots(static_cast<size_t>(std::max<int32_t>(slotCount_, 0)))
 , slotCount(std::max<int32_t>(slotCount_, 0))
@@ -44,14 +32,26 @@ int32_t TakeStore::countTakes() const
         std::count_if(slots.begin(), slots.end(), [](const Take& t) { return t.startTime > 0; }));
 }
 
+void TakeStore::emptyTake(Take& take) noexcept
+{
+    take.startTime = 0;
+    take.sampleRate = 0.0f;
+    if (releaseElsewhere)
+        storageReserve.retire(take.events.releaseStorage());
+    else
+        take.events.clear();
+}
+
 Take& TakeStore::startTake(int32_t index)
 {
     Take& slot = take(index);
     emptyTake(slot);
     slot.startTime = Platform::currentTimeMillis();
     slot.sampleRate = sampleRate;
+    if (storageReserve.storageCount() > 0)
+        slot.events.adoptStorage(storageReserve.takeStorage());  // the slot was just emptied
     if (addProgramChangeAtStart)
-        slot.events.push_back(RecordedEvent{{0xC0, 0x00}, 0, tempo, 0.0});
+        append(slot, RecordedEvent{{0xC0, 0x00}, 0, tempo, 0.0});
     return slot;
 }
 
@@ -59,11 +59,38 @@ void TakeStore::pushDown()
 {
     if (slots.empty())
         return;
+    emptyTake(slots.back());
     // Moving is a copy of every field that also hands over the storage; the source slot
     // is overwritten on the next step anyway.
     for (size_t k = slots.size() - 1; k >= 1; --k)
         slots[k] = std::move(slots[k - 1]);
     emptyTake(slots[0]);
+}
+
+void TakeStore::append(Take& take, RecordedEvent&& event)
+{
+    TakeEvents& events = take.events;
+    if (events.room() == 0)
+    {
+        if (!events.hasStorage() && storageReserve.storageCount() > 0)
+            events.adoptStorage(storageReserve.takeStorage());
+        if (events.freeChunkSlots() > 0 && storageReserve.chunkCount() > 0)
+            events.attachChunk(storageReserve.takeChunk());
+    }
+    events.push_back(std::move(event));
+}
+
+bool TakeStore::canGrowWithoutAllocating(bool startsTake) const noexcept
+{
+    if (slots.empty())
+        return false;
+    const TakeEvents& events = slots[0].events;
+    if (!startsTake && events.room() > 0)
+        return true;
+    // A take begins in storage of its own; a full one needs a free slot in its index.
+    const bool indexReady =
+        startsTake || !events.hasStorage() ? storageReserve.storageCount() > 0 : events.freeChunkSlots() > 0;
+    return indexReady && storageReserve.chunkCount() > 0;
 }
 
 TakeSummary TakeStore::summary(int32_t index) const

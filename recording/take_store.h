@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recording/storage_reserve.h"
 #include "recording/take.h"
 
 #include <cstddef>
@@ -12,10 +13,17 @@ constexpr int32_t kTakeSlotCount = 5;
 
 // The recorded takes: slot 0 is the newest, a new take pushes the others down and the
 // last one falls out. No lock of its own; the processor keeps its reader and writer apart.
+//
+// Starting, growing and dropping takes draw on the reserve: storage another thread put
+// there ahead of need, and, while releasing elsewhere is set, a list where dropped takes
+// wait for that thread to free them. With an empty reserve the store allocates and frees
+// for itself, one chunk or one take's storage at a time.
 class TakeStore
 {
 public:
     TakeStore(int32_t slotCount, bool addProgramChangeAtStart);
+    TakeStore(const TakeStore&) = delete;
+    TakeStore& operator=(const TakeStore&) = delete;
 
     // No bounds check: index must lie in 0..slotCount-1.
     Take& take(int32_t index) { return slots[static_cast<size_t>(index)]; }
@@ -27,6 +35,16 @@ public:
     // Empties the slot and begins a take there, stamped with the wall clock.
     Take& startTake(int32_t index);
     void pushDown();
+    // Appends to a take of this store, drawing on the reserve before allocating.
+    void append(Take& take, RecordedEvent&& event);
+    // Whether the next append to slot 0, or a take begun there, does without allocating.
+    bool canGrowWithoutAllocating(bool startsTake) const noexcept;
+
+    StorageReserve& reserve() noexcept { return storageReserve; }
+    const StorageReserve& reserve() const noexcept { return storageReserve; }
+    // While set, the storage of a take that drops out or is emptied goes to the reserve's
+    // retired list instead of being freed on the spot.
+    void setReleaseElsewhere(bool value) noexcept { releaseElsewhere = value; }
 
     void setTempo(double value) { tempo = value; }
     void setSampleRate(float value) { sampleRate = value; }
@@ -34,6 +52,8 @@ public:
     float getSampleRate() const { return sampleRate; }
     int32_t getSlotCount() const { return slotCount; }
 
+    // Read only start times, event counts and first and last events: the audio thread,
+    // which alone changes those, may call them without keeping other threads away.
     std::vector<TakeSummary> summaries() const;
     TakeSummary summary(int32_t index) const;
 
@@ -41,16 +61,21 @@ public:
     std::vector<uint8_t> exportMidi(int32_t index) const;
 
     // A whole format 0 Standard MIDI File of the events; any thread.
+    static std::vector<uint8_t> writeMidiFile(const TakeEvents& events);
     static std::vector<uint8_t> writeMidiFile(const std::vector<RecordedEvent>& events);
     // Appends the value as a variable-length quantity, 7 bits a byte, most significant first.
     static void writeVarLen(uint32_t value, std::vector<uint8_t>& out);
 
 private:
+    void emptyTake(Take& take) noexcept;
+
     double tempo = 0.0;
     float sampleRate = 44100.0f;
     std::vector<Take> slots;
     int32_t slotCount;
     bool addProgramChangeAtStart;
+    bool releaseElsewhere = false;
+    StorageReserve storageReserve;
 };
 
 }  // namespace Dravlin

@@ -113,6 +113,7 @@ WrenfoldProcessor::WrenfoldProcessor()
 : noteState(std::make_unique<NoteState>())
 , takeStore(std::make_unique<TakeStore>(kTakeSlotCount, true))
 , pendingEvents(kPendingEventCapacity)
+, storageKeeper(std::make_unique<StorageKeeper>(*takeStore, storeMutex))
 {
     setControllerClass(kWrenfoldControllerUID);
     noteChannels.reserve(kNoteChannelBuckets);
@@ -120,6 +121,7 @@ WrenfoldProcessor::WrenfoldProcessor()
 
 WrenfoldProcessor::~WrenfoldProcessor()
 {
+    storageKeeper.reset();  // before the store it looks after
     noteChannels.clear();
     takeStore.reset();
     noteState.reset();
@@ -148,14 +150,19 @@ tresult PLUGIN_API WrenfoldProcessor::initialize(FUnknown* context)
 
 tresult PLUGIN_API WrenfoldProcessor::terminate()
 {
+    storageKeeper->stop();  // a host may terminate without deactivating first
     return Component::terminate();
 }
 
-tresult PLUGIN_API WrenfoldProcessor::setActive(TBool)
+tresult PLUGIN_API WrenfoldProcessor::setActive(TBool state)
 {
     // Takes and held notes deliberately survive deactivation. Processing is off here, so
     // events still waiting for the store go in now rather than whenever processing resumes.
     flushPendingEvents();
+    if (state)
+        storageKeeper->start();  // without it the store allocates for itself
+    else
+        storageKeeper->stop();
     return kResultOk;
 }
 
@@ -226,9 +233,9 @@ tresult PLUGIN_API WrenfoldProcessor::process(ProcessData& data)
             handleEvents(*data.inputEvents, *data.outputEvents);
         }
     }
-    // Whatever had to wait for a reader goes in now if the store is free, so it does not
-    // sit in the queue until the next recorded event.
-    tryDrainPendingEvents();
+    // Whatever had to wait goes in now if the store is free, so it does not sit in the
+    // queue until the next recorded event.
+    tryDrainPendingEvents(false);
     passThroughAudio(data);
     return kResultOk;
 }
@@ -270,7 +277,7 @@ void WrenfoldProcessor::handleParameterChanges(IParameterChanges* changes)
                 mainMode.store(static_cast<float>(value));
                 if (static_cast<float>(value) == 0.0f)  // the events page wants fresh rows
                 {
-                    tryDrainPendingEvents();
+                    tryDrainPendingEvents(true);
                     sendSummaryUpdate(takeStore->summaries());
                 }
             }
@@ -343,7 +350,7 @@ void WrenfoldProcessor::sendEndOfBlockMessages(bool notesChanged)
     sendNotesInfo(noteState->copyNotes(flags));
     if (playing)
     {
-        tryDrainPendingEvents();  // so the rows count what this block recorded
+        tryDrainPendingEvents(true);  // so the rows count what this block recorded
         sendSummaryUpdate(takeStore->summaries());
     }
 }
@@ -427,56 +434,94 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
     std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
     if (!lock.owns_lock())
     {
-        if (pendingEvents.push(event, mayStartTake))
-        {
-            eventsWaiting.store(true, std::memory_order_release);
+        if (queueEvent(event, mayStartTake))
             return;
-        }
         // The queue is full: waiting is the only way to keep every event.
         lock.lock();
     }
-    drainPendingEvents();
-    applyTakeRule(event, mayStartTake);
+    placeEvent(event, mayStartTake);
+    wakeKeeperIfWanted(lock);
 }
 
-void WrenfoldProcessor::tryDrainPendingEvents()
+void WrenfoldProcessor::placeEvent(RecordedEvent& event, bool mayStartTake)
+{
+    drainPendingEvents(false);
+    if (pendingEvents.empty() && applyTakeRule(event, mayStartTake, false))
+        return;
+    // The reserve ran dry: the event waits, in order, for the keeper to refill it.
+    if (queueEvent(event, mayStartTake))
+        return;
+    // The queue is full as well. The take grows here, one chunk at a time, rather than
+    // lose the event or wait for the keeper.
+    drainPendingEvents(true);
+    applyTakeRule(event, mayStartTake, true);
+}
+
+bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake)
+{
+    if (!pendingEvents.push(event, mayStartTake))
+        return false;
+    eventsWaiting.store(true, std::memory_order_release);
+    return true;
+}
+
+void WrenfoldProcessor::tryDrainPendingEvents(bool mayAllocate)
 {
     if (pendingEvents.empty())
         return;
     std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
-    if (lock.owns_lock())
-        drainPendingEvents();
+    if (!lock.owns_lock())
+        return;
+    drainPendingEvents(mayAllocate);
+    wakeKeeperIfWanted(lock);
 }
 
 void WrenfoldProcessor::flushPendingEvents()
 {
     // UI thread, only while process is not running: the queue is the audio thread's
     // otherwise, and waiting for a reader here is fine.
-    std::lock_guard<std::mutex> lock(storeMutex);
-    drainPendingEvents();
+    std::unique_lock<std::mutex> lock(storeMutex);
+    drainPendingEvents(true);
+    wakeKeeperIfWanted(lock);
 }
 
-void WrenfoldProcessor::drainPendingEvents()
+void WrenfoldProcessor::drainPendingEvents(bool mayAllocate)
 {
     while (!pendingEvents.empty())
     {
         auto& entry = pendingEvents.front();
-        applyTakeRule(entry.event, entry.mayStartTake);
+        if (!applyTakeRule(entry.event, entry.mayStartTake, mayAllocate))
+            break;
         pendingEvents.pop();
     }
-    eventsWaiting.store(false, std::memory_order_release);
+    eventsWaiting.store(!pendingEvents.empty(), std::memory_order_release);
 }
 
-void WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake)
+void WrenfoldProcessor::wakeKeeperIfWanted(std::unique_lock<std::mutex>& lock)
+{
+    const bool wanted = takeStore->reserve().takeRefillRequest();
+    lock.unlock();
+    if (wanted)
+        storageKeeper->wake();
+}
+
+bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate)
 {
     const Take& current = takeStore->take(0);
     const bool empty = current.startTime == 0;
     // Equal positions stay in the take; only an earlier one means the host went back.
     const bool wentBack = !empty && mayStartTake && !current.events.empty()
                           && event.samplePos < current.events.back().samplePos;
+    // Without the keeper nothing would refill the reserve, so there is no point waiting.
+    if (!mayAllocate && storageKeeper->running() && !takeStore->canGrowWithoutAllocating(empty || wentBack))
+    {
+        takeStore->reserve().requestRefill();
+        return false;
+    }
     if (empty || wentBack)
         beginTake(wentBack, event.tempo);
-    takeStore->take(0).events.push_back(std::move(event));
+    takeStore->append(takeStore->take(0), std::move(event));
+    return true;
 }
 
 void WrenfoldProcessor::beginTake(bool pushOthersDown, double startTempo)
@@ -506,7 +551,7 @@ void WrenfoldProcessor::writePitchBendRangePreamble(Take& take)
 
 void WrenfoldProcessor::appendPreambleMessage(Take& take, uint8_t controller, uint8_t value)
 {
-    take.events.push_back(RecordedEvent{{0xB0, controller, value}, 0, tempo, 0.0});
+    takeStore->append(take, RecordedEvent{{0xB0, controller, value}, 0, tempo, 0.0});
 }
 
 void WrenfoldProcessor::sendBinary(const char* messageId, const char* key, const void* data, size_t size)
@@ -610,8 +655,8 @@ bool WrenfoldProcessor::copyStoredTake(int64_t startTime, Take& out)
             out.events.clear();
             out.events.reserve(total);
         }
-        out.events.insert(out.events.end(), take.events.begin() + static_cast<std::ptrdiff_t>(begin),
-                          take.events.begin() + static_cast<std::ptrdiff_t>(end));
+        for (size_t i = begin; i < end; ++i)
+            out.events.push_back(take.events[i]);
     });
 }
 

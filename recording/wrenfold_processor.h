@@ -2,6 +2,7 @@
 
 #include "analysis/note_state.h"
 #include "recording/pending_events.h"
+#include "recording/storage_keeper.h"
 #include "recording/take_store.h"
 #include "sdk/audio_effect.h"
 
@@ -60,11 +61,17 @@ private:
 
     // audio thread: the take rule and the start-of-take messages
     void appendToCurrentTake(RecordedEvent& event, bool mayStartTake);
-    void applyTakeRule(RecordedEvent& event, bool mayStartTake);
+    void placeEvent(RecordedEvent& event, bool mayStartTake);
+    bool queueEvent(RecordedEvent& event, bool mayStartTake);
+    // False, leaving the event alone, when it would need storage that the reserve lacks
+    // and allocating is not allowed (the keeper runs and the event can still wait).
+    bool applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate);
     void beginTake(bool pushOthersDown, double startTempo);
-    void tryDrainPendingEvents();
-    void drainPendingEvents();
+    // Before rows are reported the waiting events go in even if the take must grow here.
+    void tryDrainPendingEvents(bool mayAllocate);
+    void drainPendingEvents(bool mayAllocate);
     void flushPendingEvents();
+    void wakeKeeperIfWanted(std::unique_lock<std::mutex>& lock);
     void writePitchBendRangePreamble(Take& take);
     void appendPreambleMessage(Take& take, uint8_t controller, uint8_t value);
 
@@ -98,13 +105,16 @@ private:
     std::unique_ptr<TakeStore> takeStore;
     std::unordered_map<int32_t, int16_t> noteChannels;  // note id -> MIDI channel
 
-    // Keeps the message handler's reads of the take store apart from the audio thread's
-    // writes. The audio thread only ever try-locks it; what it cannot write at once waits,
-    // in order, in pendingEvents.
+    // Keeps the message handler's reads of the take store, and the storage keeper, apart
+    // from the audio thread's writes. The audio thread only ever try-locks it; what it
+    // cannot write at once waits, in order, in pendingEvents.
     std::mutex storeMutex;
     PendingEvents pendingEvents;
     std::atomic<bool> eventsWaiting{false};  // pendingEvents holds events (a hint to readers)
     uint64_t pushDownCount = 0;              // takes moved down so far; under storeMutex
+    // Runs while the processor is active: grows the current take ahead of need and frees
+    // the takes that drop out, off the audio thread.
+    std::unique_ptr<StorageKeeper> storageKeeper;
 };
 
 }  // namespace Dravlin

@@ -69,7 +69,7 @@ TEST(MidiConversion, MappingParameterPoints)
     };
     for (const Case& c : cases)
     {
-        Bytes bytes{0x55};  // must be replaced or cleared
+        EventBytes bytes{0x55};  // must be replaced or cleared
         mappingPointToMidiBytes(c.id, c.value, bytes);
         EXPECT_EQ(bytes, c.bytes) << c.id << " " << c.value;
     }
@@ -106,7 +106,7 @@ TEST(MidiConversion, NoteExpressions)
     };
     for (const Case& c : cases)
     {
-        Bytes bytes;
+        EventBytes bytes;
         noteExpressionToMidiBytes(c.type, c.value, c.channel, bytes);
         EXPECT_EQ(bytes, c.bytes) << c.type << " " << c.value;
     }
@@ -133,7 +133,7 @@ TEST(MidiConversion, LegacyControllerOutput)
     };
     for (const Case& c : cases)
     {
-        Bytes bytes{0x55};
+        EventBytes bytes{0x55};
         legacyControllerToMidiBytes(c.controller, c.channel, c.value, c.value2, bytes);
         EXPECT_EQ(bytes, c.bytes) << int(c.controller);
     }

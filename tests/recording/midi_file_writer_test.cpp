@@ -60,7 +60,7 @@ std::vector<RecordedEvent> inSequence(const std::vector<Bytes>& messages)
 
 TEST(MidiFileWriter, EmptyTakeIsHeaderTrackAndEndOfTrack)
 {
-    EXPECT_EQ(TakeStore::writeMidiFile({}),
+    EXPECT_EQ(TakeStore::writeMidiFile(TakeEvents{}),
               (Bytes{0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x01, 0x01,
                      0xE0, 0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x04, 0x00, 0xFF, 0x2F, 0x00}));
 }
@@ -198,7 +198,7 @@ TEST(MidiFileWriter, TickIsNearestWithHalvesToEven)
     {
         SCOPED_TRACE(c.ticks);
         const auto written =
-            parsed(TakeStore::writeMidiFile({event({0x90, 0x3C, 0x64}, 0, c.ticks / 480.0)}));
+            parsed(TakeStore::writeMidiFile(TakeEvents{event({0x90, 0x3C, 0x64}, 0, c.ticks / 480.0)}));
         ASSERT_EQ(written.size(), 1u);
         EXPECT_EQ(written[0].delta, c.expected);
     }
@@ -229,7 +229,7 @@ TEST(MidiFileWriter, SystemExclusiveIsWrittenWithItsLength)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TakeStore::writeMidiFile({event(c.recorded, 0, 0.0)}),
+        EXPECT_EQ(TakeStore::writeMidiFile(TakeEvents{event(c.recorded, 0, 0.0)}),
                   concat({kHeader,
                           {0x4D, 0x54, 0x72, 0x6B},
                           {0, 0, 0, uint8_t(c.track.size() + 4)},
@@ -418,7 +418,7 @@ TEST(MidiFileWriter, ExportWritesTheSlotsEvents)
     const Bytes file = store.exportMidi(0);
     EXPECT_EQ(file, TakeStore::writeMidiFile(take.events));
     EXPECT_EQ(messagesOf(parsed(file)), (std::vector<Bytes>{{0xC0, 0x00}, {0x90, 0x3C, 0x64}}));
-    EXPECT_EQ(store.exportMidi(1), TakeStore::writeMidiFile({}));
+    EXPECT_EQ(store.exportMidi(1), TakeStore::writeMidiFile(TakeEvents{}));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// The audio thread records a steady stream while another thread keeps asking for the take
-// and saving it: nothing may be lost, reordered or raced (run under ThreadSanitizer).
+// The audio thread records a steady stream into takes long enough to need storage many
+// times over, and jumps back so that takes drop out of the store, while other threads keep
+// asking for the takes and saving them: nothing may be lost, reordered or raced (run under
+// ThreadSanitizer), and nothing may leak however the processor is let go (AddressSanitizer).
 
 #include "tests/recording/processor_fixture.h"
+#include "tests/support/null_peer.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -16,16 +20,91 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts what arrives and keeps nothing, so a long run holds no copies of big takes.
-class CountingPeer : public IConnectionPoint
+constexpr int kBlockFrames = 64;
+constexpr size_t kEventsPerBlock = 9;
+
+// Global block g, at position p in its take: a mapping point for controller 7 with value
+// g mod 128 at the block's start, then four notes, each on and off, pitches from g.
+void fillBlock(ProcessDataBuilder& block, int g, int64_t position)
+{
+    block.nextBlock().setProjectTimeSamples(position);
+    block.inputParameterChanges().addPoint(kParamMidiMapBase + 7, 0, (g % 128) / 127.0);
+    for (int k = 0; k < 4; ++k)
+    {
+        const auto pitch = static_cast<int16>((g * 4 + k) % 128);
+        block.inputEvents().add(makeNoteOn(k * 8, pitch, 1.0f, 0, g * 4 + k));
+        block.inputEvents().add(makeNoteOff(k * 8 + 4, pitch, 0.0f, 0, g * 4 + k));
+    }
+}
+
+// Event j of a block as fillBlock records it, g taken modulo 128.
+std::pair<std::vector<uint8_t>, int64_t> blockEvent(int g, int64_t position, size_t j)
+{
+    if (j == 0)
+        return {{0xB0, 7, static_cast<uint8_t>(g % 128)}, position};
+    const int k = static_cast<int>(j - 1) / 2;
+    const auto pitch = static_cast<uint8_t>((g * 4 + k) % 128);
+    const bool on = (j - 1) % 2 == 0;
+    return {{static_cast<uint8_t>(on ? 0x90 : 0x80), pitch, static_cast<uint8_t>(on ? 127 : 0)},
+            position + k * 8 + (on ? 0 : 4)};
+}
+
+// A take as some thread saw it: the start-of-take messages, then whole blocks in order and
+// perhaps the first events of one more. firstBlock < 0 takes the first block from the take.
+::testing::AssertionResult holdsBlocksInOrder(const Take& take, int firstBlock = -1, size_t blocks = 0)
+{
+    const auto& opening = startOfTakeBytes();
+    if (take.events.size() < opening.size() + 1)
+        return ::testing::AssertionFailure() << "only " << take.events.size() << " events";
+    for (size_t i = 0; i < opening.size(); ++i)
+        if (take.events[i].bytes != opening[i] || take.events[i].samplePos != 0)
+            return ::testing::AssertionFailure() << "start-of-take message " << i;
+    const int g0 = firstBlock >= 0 ? firstBlock : take.events[opening.size()].bytes[2];
+    for (size_t i = opening.size(); i < take.events.size(); ++i)
+    {
+        const size_t n = i - opening.size();
+        const int g = g0 + static_cast<int>(n / kEventsPerBlock);
+        const auto expected = blockEvent(g, static_cast<int64_t>(g - g0) * kBlockFrames, n % kEventsPerBlock);
+        if (take.events[i].bytes != expected.first || take.events[i].samplePos != expected.second)
+            return ::testing::AssertionFailure() << "event " << i << " of " << take.events.size();
+    }
+    if (blocks != 0 && take.events.size() != opening.size() + blocks * kEventsPerBlock)
+        return ::testing::AssertionFailure() << take.events.size() << " events, not " << blocks << " blocks";
+    return ::testing::AssertionSuccess();
+}
+
+// Stands in for the controller: keeps the start times of the newest and the oldest take
+// from each "rec-summary-update", and checks every "rec-response" as it arrives.
+class CheckingPeer : public IConnectionPoint
 {
 public:
     tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
     tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
     tresult PLUGIN_API notify(IMessage* message) override
     {
-        if (message && std::strcmp(message->getMessageID(), kMsgRecResponse) == 0)
-            responses.fetch_add(1, std::memory_order_relaxed);
+        const void* data = nullptr;
+        uint32 size = 0;
+        if (!message || !message->getAttributes())
+            return kResultOk;
+        if (std::strcmp(message->getMessageID(), kMsgSummaryUpdate) == 0
+            && message->getAttributes()->getBinary(kAttrSummaryData, data, size) == kResultOk
+            && size >= kSummaryRowSize)
+        {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            size_t pos = 0;
+            newest.store(readTakeInt64(bytes, size, pos));
+            pos = size - size % kSummaryRowSize - kSummaryRowSize;
+            oldest.store(readTakeInt64(bytes, size, pos));
+        }
+        else if (std::strcmp(message->getMessageID(), kMsgRecResponse) == 0
+                 && message->getAttributes()->getBinary(kAttrResponseData, data, size) == kResultOk)
+        {
+            const Take take = deserializeTake(static_cast<const uint8_t*>(data), size);
+            if (!holdsBlocksInOrder(take))
+                broken.fetch_add(1);
+            responses.fetch_add(1);
+            longest.store(std::max(longest.load(), take.events.size()));
+        }
         return kResultOk;
     }
     tresult PLUGIN_API queryInterface(const TUID, void** obj) override
@@ -36,104 +115,157 @@ public:
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
 
+    std::atomic<int64_t> newest{0};
+    std::atomic<int64_t> oldest{0};
     std::atomic<int> responses{0};
+    std::atomic<int> broken{0};
+    std::atomic<size_t> longest{0};
 };
 
-TEST_F(ProcessorFixture, RecordingWhileTheTakeIsReadElsewhere)
+TEST_F(ProcessorFixture, TakesGrowAndDropOutWhileTheyAreReadElsewhere)
 {
-    using Clock = std::chrono::steady_clock;
-    constexpr int kBlockFrames = 64;
-    constexpr int kMaxBlocks = 60000;
-    constexpr int kBlocksPerJump = 4000;
-    constexpr int kMaxJumps = 3;  // four takes in all: every one of them stays in the store
-    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    // Blocks per take. Each take needs several chunks of storage, the first one enough
+    // to outgrow its index too; the last five stay, the first three drop out while read.
+    const std::array<int, 8> takeBlocks = {4600, 800, 2300, 1100, 3200, 700, 2000, 1500};
 
-    CountingPeer counting;
+    CheckingPeer checking;
     processor->disconnect(&peer);
-    processor->connect(&counting);
-
-    // A take to find by start time: the first block's note on begins it.
-    block.setPlaying(true).setNumSamples(kBlockFrames).setProjectTimeSamples(0);
-    block.inputEvents().add(makeNoteOn(0, 0, 1.0f));
-    process();
-    // Its start time, read once through the normal path.
-    processor->disconnect(&counting);
-    processor->connect(&peer);
-    const int64_t start = takes().at(0).startTime;
-    processor->disconnect(&peer);
-    processor->connect(&counting);
+    processor->connect(&checking);
 
     const fs::path file =
         fs::temp_directory_path() / ("tonquil-stress-" + std::to_string(::getpid()) + ".mid");
     std::atomic<bool> done{false};
     std::atomic<int> requests{0};
-    std::thread reader([&] {
+    std::atomic<int> saves{0};
+    // One reader serialises, the other copies and saves; each goes after the oldest take,
+    // the next to drop out, and the newest, still growing, in turn.
+    auto reader = [&](bool save) {
         TestHostApplication readerHost;
-        while (!done.load())
+        for (int round = 0; !done.load(); ++round)
         {
-            MessageBuilder(readerHost, kMsgRecRequest).setInt(kAttrStartTime, start).sendTo(*processor);
-            MessageBuilder(readerHost, kMsgSummarySave)
-                .setInt(kAttrStartTime, start)
-                .setBinaryText(kAttrFileLocation, file.string())
-                .sendTo(*processor);
-            requests.fetch_add(1);
+            const int64_t start = round % 2 ? checking.newest.load() : checking.oldest.load();
+            if (start == 0)
+                continue;
+            if (save)
+            {
+                MessageBuilder(readerHost, kMsgSummarySave)
+                    .setInt(kAttrStartTime, start)
+                    .setBinaryText(kAttrFileLocation, file.string())
+                    .sendTo(*processor);
+                saves.fetch_add(1);
+            }
+            else
+            {
+                MessageBuilder(readerHost, kMsgRecRequest).setInt(kAttrStartTime, start).sendTo(*processor);
+                requests.fetch_add(1);
+            }
         }
-    });
+    };
+    std::thread serialising(reader, false);
+    std::thread saving(reader, true);
 
-    // Expected: every event in order, each identified by its bytes and position. The
-    // transport jumps back now and then, so the take being read moves down the store.
-    std::vector<std::pair<std::vector<uint8_t>, int64_t>> sent = {{{0x90, 0, 127}, 0}};
-    int blocks = 1;
-    int takeFirstBlock = 0;
-    int jumps = 0;
-    for (; blocks < kMaxBlocks && (Clock::now() < deadline || requests.load() < 3); ++blocks)
+    // Now and then the audio thread lets both readers finish a round, so that their reads
+    // are spread over the whole run however the threads are scheduled.
+    auto letReadersIn = [&] {
+        const int r = requests.load();
+        const int s = saves.load();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while ((requests.load() <= r || saves.load() <= s) && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    };
+
+    block.setPlaying(true).setNumSamples(kBlockFrames);
+    std::vector<int> firstBlocks;
+    int g = 0;
+    for (const int blocks : takeBlocks)
     {
-        if (blocks % kBlocksPerJump == 0 && jumps < kMaxJumps)
+        firstBlocks.push_back(g);
+        // Back to the project start: the block's mapping point lies before the last event.
+        for (int b = 0; b < blocks; ++b, ++g)
         {
-            takeFirstBlock = blocks;
-            ++jumps;
+            if (g > 0 && b % 400 == 0)
+                letReadersIn();
+            fillBlock(block, g, static_cast<int64_t>(b) * kBlockFrames);
+            process();
         }
-        const int64_t position = static_cast<int64_t>(blocks - takeFirstBlock) * kBlockFrames;
-        block.nextBlock().setProjectTimeSamples(position);
-        for (int k = 0; k < 4; ++k)
-        {
-            const auto pitch = static_cast<int16>((blocks * 4 + k) % 128);
-            block.inputEvents().add(makeNoteOn(k * 8, pitch, 1.0f, 0, blocks * 4 + k));
-            sent.push_back({{0x90, static_cast<uint8_t>(pitch), 127}, position + k * 8});
-            block.inputEvents().add(makeNoteOff(k * 8 + 4, pitch, 0.0f, 0, blocks * 4 + k));
-            sent.push_back({{0x80, static_cast<uint8_t>(pitch), 0}, position + k * 8 + 4});
-        }
-        // Mapping points arrive before the block's events and sit at its start.
-        block.inputParameterChanges().addPoint(kParamMidiMapBase + 7, 0, (blocks % 128) / 127.0);
-        sent.insert(sent.end() - 8, {{0xB0, 7, static_cast<uint8_t>(blocks % 128)}, position});
-        process();
     }
     done.store(true);
-    reader.join();
+    serialising.join();
+    saving.join();
     fs::remove(file);
 
     EXPECT_GT(requests.load(), 0);
-    EXPECT_GT(counting.responses.load(), 0);
+    EXPECT_GT(saves.load(), 0);
+    EXPECT_GT(checking.responses.load(), 0);
+    EXPECT_EQ(checking.broken.load(), 0) << "a reply showed a take other than it was recorded";
+    EXPECT_GT(checking.longest.load(), 2 * TakeEvents::kEventsPerChunk);
 
     // Deactivation lets anything still waiting reach its take.
     processor->setActive(false);
-
-    processor->disconnect(&counting);
+    processor->disconnect(&checking);
     processor->connect(&peer);
     const auto all = takes();
-    ASSERT_EQ(all.size(), static_cast<size_t>(jumps + 1));
-    std::vector<RecordedEvent> recorded;
-    for (auto take = all.rbegin(); take != all.rend(); ++take)  // oldest first
+    ASSERT_EQ(all.size(), static_cast<size_t>(kTakeSlotCount));
+    for (size_t slot = 0; slot < all.size(); ++slot)
     {
-        ASSERT_GE(take->events.size(), 7u);
-        recorded.insert(recorded.end(), take->events.begin() + 7, take->events.end());
+        const size_t t = takeBlocks.size() - 1 - slot;  // newest first
+        EXPECT_TRUE(holdsBlocksInOrder(all[slot], firstBlocks[t], static_cast<size_t>(takeBlocks[t])))
+            << "take " << t;
     }
-    EXPECT_EQ(all.back().startTime, start);
-    ASSERT_EQ(recorded.size(), sent.size());
-    for (size_t i = 0; i < sent.size(); ++i)
+}
+
+// Let go with storage still on its way: takes that dropped out waiting to be freed, events
+// waiting for the reserve to be refilled, long messages among them. The sanitizer build
+// reports anything left behind.
+TEST(ProcessorRelease, NothingIsLeftBehindWhileStorageIsOnItsWay)
+{
+    for (const bool terminateFirst : {true, false})
     {
-        ASSERT_EQ(recorded[i].bytes, sent[i].first) << "event " << i;
-        ASSERT_EQ(recorded[i].samplePos, sent[i].second) << "event " << i;
+        SCOPED_TRACE(terminateFirst);
+        TestHostApplication host;
+        NullPeer peer;
+        auto* processor = new WrenfoldProcessor();
+        ASSERT_EQ(processor->initialize(&host), kResultOk);
+        processor->connect(&peer);
+        ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+        processor->setupProcessing(setup);
+        processor->setActive(true);
+
+        ProcessDataBuilder block(512);
+        block.setPlaying(true).setNumSamples(512);
+        std::vector<uint8_t> sysex(40, 0x11);
+        sysex.front() = 0xF0;
+        sysex.back() = 0xF7;
+        // A full store, long messages throughout: a first take of a few chunks, then four
+        // short ones, each begun by a mapping point before the last event.
+        for (int t = 0; t < kTakeSlotCount; ++t)
+        {
+            for (int b = 0; b < (t == 0 ? 40 : 2); ++b)
+            {
+                block.nextBlock().setProjectTimeSamples(b * 512);
+                if (t > 0 && b == 0)
+                    block.inputParameterChanges().addPoint(kParamMidiMapBase + 1, 0, 0.5);
+                for (int i = 0; i < 256; ++i)
+                    block.inputEvents().addData(i * 2, sysex);
+                processor->process(block.data());
+            }
+        }
+        // Once the keeper has refilled the reserve, more takes in one block than it holds
+        // storage for: the first push takes out of the store, the rest wait, and the long
+        // messages after them with them. Let go at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        block.nextBlock().setProjectTimeSamples(0);
+        for (int p = 0; p < 2 * kTakeSlotCount; ++p)
+            block.inputParameterChanges().addPoint(kParamMidiMapBase + static_cast<ParamID>(p), 400 - 40 * p,
+                                                   0.5);
+        for (int i = 0; i < 64; ++i)
+            block.inputEvents().addData(450 + i, sysex);
+        processor->process(block.data());
+
+        processor->disconnect(&peer);
+        if (terminateFirst)
+            processor->terminate();
+        EXPECT_EQ(processor->release(), 0u);
     }
 }
 

@@ -145,6 +145,96 @@ TEST(TakeStore, SummarySecondsUseTheStoresCurrentRate)
     }
 }
 
+// What another thread handed in ahead of need: storage for two takes and four chunks.
+void fillReserve(TakeStore& store)
+{
+    while (store.reserve().storageRoom() > 0)
+        store.reserve().addStorage(TakeEvents::newStorage(16));
+    while (store.reserve().chunkRoom() > 0)
+        store.reserve().addChunk(TakeEvents::newChunk());
+}
+
+TEST(TakeStore, TakesBeginAndGrowInStorageFromTheReserve)
+{
+    TakeStore store(kTakeSlotCount, true);
+    StorageReserve& reserve = store.reserve();
+    EXPECT_FALSE(store.canGrowWithoutAllocating(true));
+    fillReserve(store);
+    ASSERT_EQ(reserve.storageCount(), StorageReserve::kStorages);
+    ASSERT_EQ(reserve.chunkCount(), StorageReserve::kChunks);
+    EXPECT_TRUE(store.canGrowWithoutAllocating(true));
+
+    Take& take = store.startTake(0);
+    EXPECT_EQ(reserve.storageCount(), StorageReserve::kStorages - 1);
+    EXPECT_EQ(reserve.chunkCount(), StorageReserve::kChunks - 1);
+    // The reserve covers every chunk it holds; only after that must the store allocate.
+    const size_t covered = StorageReserve::kChunks * TakeEvents::kEventsPerChunk;
+    for (size_t i = take.events.size(); i < covered; ++i)
+    {
+        ASSERT_TRUE(store.canGrowWithoutAllocating(false)) << i;
+        store.append(take, event({0x90, 60, 100}, static_cast<int64_t>(i)));
+    }
+    EXPECT_EQ(reserve.chunkCount(), 0u);
+    EXPECT_EQ(take.events.chunkCount(), StorageReserve::kChunks);
+    EXPECT_FALSE(store.canGrowWithoutAllocating(false));
+    EXPECT_FALSE(store.canGrowWithoutAllocating(true)) << "a storage left, but no chunk for it";
+    store.append(take, event({0x80, 60, 0}, static_cast<int64_t>(covered)));
+    ASSERT_EQ(take.events.size(), covered + 1);
+    EXPECT_EQ(take.events.back().bytes, (Bytes{0x80, 60, 0}));
+}
+
+TEST(TakeStore, DroppedTakesWaitInTheReserveWhileReleasingElsewhere)
+{
+    TakeStore store(kTakeSlotCount, true);
+    store.setReleaseElsewhere(true);
+    std::vector<size_t> sizes;
+    for (int i = 0; i < kTakeSlotCount + 2; ++i)
+    {
+        Take& take = beginTake(store);
+        for (int k = 0; k < i; ++k)
+            take.events.push_back(event({0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0xF7}, k));
+        sizes.push_back(take.events.size());
+    }
+    EXPECT_EQ(store.countTakes(), kTakeSlotCount);
+
+    // The two oldest wait, newest retired first, their events untouched.
+    TakeEvents::Storage* retired = store.reserve().takeRetired();
+    ASSERT_NE(retired, nullptr);
+    EXPECT_EQ(retired->count, sizes[1]);
+    ASSERT_NE(retired->next, nullptr);
+    EXPECT_EQ(retired->next->count, sizes[0]);
+    EXPECT_EQ(retired->next->next, nullptr);
+    EXPECT_EQ(store.reserve().takeRetired(), nullptr);
+    StorageReserve::freeRetired(retired);
+
+    // Emptying a slot retires its storage as well.
+    const size_t before = store.take(0).events.size();
+    store.startTake(0);
+    retired = store.reserve().takeRetired();
+    ASSERT_NE(retired, nullptr);
+    EXPECT_EQ(retired->count, before);
+    StorageReserve::freeRetired(retired);
+
+    // Freed on the spot otherwise.
+    store.setReleaseElsewhere(false);
+    for (int i = 0; i < kTakeSlotCount; ++i)
+        beginTake(store).events.push_back(event({0x90, 60, 1}, 1));
+    EXPECT_EQ(store.reserve().takeRetired(), nullptr);
+}
+
+// Destroyed with storage handed in, a take waiting to be freed and takes in the slots: the
+// sanitizer build reports any of it left behind.
+TEST(TakeStore, DestroyedWithStorageInEveryPlace)
+{
+    TakeStore store(2, true);
+    fillReserve(store);
+    store.setReleaseElsewhere(true);
+    for (int i = 0; i < 3; ++i)
+        beginTake(store).events.push_back(
+            event({0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0xF7}, 1));
+    EXPECT_EQ(store.countTakes(), 2);
+}
+
 TEST(TakeStore, SummaryOfExtremePositionsDoesNotOverflow)
 {
     TakeStore store(1, false);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 using namespace Steinberg;
@@ -228,6 +229,35 @@ TEST_F(Processor, SetActiveAnswersOkBothWays)
     EXPECT_EQ(component->setActive(false), kResultOk);
     EXPECT_EQ(component->setActive(true), kResultOk);
     EXPECT_EQ(component->setActive(false), kResultOk);
+}
+
+size_t threadsOfThisProcess()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// The storage keeper is the processor's only thread: there while active, gone after
+// deactivation and after terminate, also when a host terminates without deactivating.
+TEST_F(Processor, ItsThreadLivesWhileActive)
+{
+    const size_t before = threadsOfThisProcess();
+    initialize();
+    EXPECT_EQ(threadsOfThisProcess(), before);
+    ASSERT_EQ(setup(kSample32, 48000.0), kResultOk);
+    EXPECT_EQ(component->setActive(true), kResultOk);
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    EXPECT_EQ(component->setActive(true), kResultOk);  // a second activation starts no second one
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    EXPECT_EQ(component->setActive(false), kResultOk);
+    EXPECT_EQ(threadsOfThisProcess(), before);
+    EXPECT_EQ(component->setActive(true), kResultOk);
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    EXPECT_EQ(component->terminate(), kResultOk);
+    initialized = false;
+    EXPECT_EQ(threadsOfThisProcess(), before);
 }
 
 TEST_F(Processor, StateStreamLayout)

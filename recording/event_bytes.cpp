@@ -1,0 +1,119 @@
+#include "recording/event_bytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Dravlin {
+
+EventBytes::EventBytes(const uint8_t* bytes, size_t count)
+{
+    clearStorage();
+    assignBytes(bytes, count);
+}
+
+EventBytes::EventBytes(EventBytes&& other) noexcept
+{
+    std::memcpy(storage, other.storage, sizeof storage);
+    other.clearStorage();
+}
+
+EventBytes& EventBytes::operator=(const EventBytes& other)
+{
+    if (this != &other)
+        assignBytes(other.data(), other.size());
+    return *this;
+}
+
+EventBytes& EventBytes::operator=(EventBytes&& other) noexcept
+{
+    if (this != &other)
+    {
+        release();
+        std::memcpy(storage, other.storage, sizeof storage);
+        other.clearStorage();
+    }
+    return *this;
+}
+
+EventBytes& EventBytes::operator=(std::initializer_list<uint8_t> bytes)
+{
+    assignBytes(bytes.begin(), bytes.size());
+    return *this;
+}
+
+EventBytes& EventBytes::operator=(const std::vector<uint8_t>& bytes)
+{
+    assignBytes(bytes.data(), bytes.size());
+    return *this;
+}
+
+void EventBytes::assignBytes(const uint8_t* bytes, size_t count)
+{
+    if (count <= kInlineCapacity)
+    {
+        // The source may be this object's own heap block: copy before letting it go.
+        uint8_t local[kInlineCapacity];
+        if (count)
+            std::memcpy(local, bytes, count);
+        release();
+        if (count)
+            std::memcpy(storage, local, count);
+        storage[kTag] = static_cast<uint8_t>(count);
+        return;
+    }
+    auto* block = new uint8_t[count];
+    std::memcpy(block, bytes, count);
+    release();
+    const auto size32 = static_cast<uint32_t>(count);
+    std::memcpy(storage, &block, sizeof block);
+    std::memcpy(storage + kSizeAt, &size32, sizeof size32);
+    storage[kTag] = kOnHeap;
+}
+
+void EventBytes::clear() noexcept
+{
+    release();
+}
+
+void EventBytes::clearStorage() noexcept
+{
+    std::memset(storage, 0, sizeof storage);
+}
+
+void EventBytes::release() noexcept
+{
+    if (!isInline())
+        delete[] heapData();
+    clearStorage();
+}
+
+uint8_t* EventBytes::heapData() const noexcept
+{
+    uint8_t* block;
+    std::memcpy(&block, storage, sizeof block);
+    return block;
+}
+
+size_t EventBytes::heapSize() const noexcept
+{
+    uint32_t size32;
+    std::memcpy(&size32, storage + kSizeAt, sizeof size32);
+    return size32;
+}
+
+bool operator==(const EventBytes& a, const EventBytes& b) noexcept
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+bool operator==(const EventBytes& a, const std::vector<uint8_t>& b) noexcept
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+bool operator==(const std::vector<uint8_t>& a, const EventBytes& b) noexcept
+{
+    return b == a;
+}
+
+}  // namespace Dravlin

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+namespace Dravlin {
+
+// The raw bytes of one recorded MIDI message. Up to kInlineCapacity bytes live inside the
+// object itself, so recording a channel message takes no heap block of its own and moving
+// one is a plain copy of 16 bytes; only longer system-exclusive messages go out of line.
+// Reads like a vector of bytes: size, data, indexing and iteration over plain pointers.
+class EventBytes
+{
+public:
+    static constexpr size_t kInlineCapacity = 15;
+
+    using value_type = uint8_t;
+    using size_type = size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = uint8_t&;
+    using const_reference = const uint8_t&;
+    using pointer = uint8_t*;
+    using const_pointer = const uint8_t*;
+    using iterator = uint8_t*;
+    using const_iterator = const uint8_t*;
+
+    EventBytes() noexcept { clearStorage(); }
+    EventBytes(std::initializer_list<uint8_t> bytes)
+    : EventBytes(bytes.begin(), bytes.size())
+    {
+    }
+    EventBytes(const std::vector<uint8_t>& bytes)
+    : EventBytes(bytes.data(), bytes.size())
+    {
+    }
+    EventBytes(const uint8_t* bytes, size_t count);
+    EventBytes(const EventBytes& other)
+    : EventBytes(other.data(), other.size())
+    {
+    }
+    EventBytes(EventBytes&& other) noexcept;
+    ~EventBytes() { release(); }
+
+    EventBytes& operator=(const EventBytes& other);
+    EventBytes& operator=(EventBytes&& other) noexcept;
+    EventBytes& operator=(std::initializer_list<uint8_t> bytes);
+    EventBytes& operator=(const std::vector<uint8_t>& bytes);
+
+    // Allocates only for more than kInlineCapacity bytes.
+    template <typename InputIt>
+    void assign(InputIt first, InputIt last)
+    {
+        if constexpr (std::is_convertible_v<InputIt, const uint8_t*>)
+        {
+            assignBytes(first, static_cast<size_t>(last - first));
+        }
+        else
+        {
+            const std::vector<uint8_t> bytes(first, last);
+            assignBytes(bytes.data(), bytes.size());
+        }
+    }
+    void clear() noexcept;
+
+    size_t size() const noexcept { return isInline() ? storage[kTag] : heapSize(); }
+    bool empty() const noexcept { return size() == 0; }
+    uint8_t* data() noexcept { return isInline() ? storage : heapData(); }
+    const uint8_t* data() const noexcept { return isInline() ? storage : heapData(); }
+    bool isInline() const noexcept { return storage[kTag] != kOnHeap; }
+
+    uint8_t& operator[](size_t i) noexcept { return data()[i]; }
+    const uint8_t& operator[](size_t i) const noexcept { return data()[i]; }
+    uint8_t& front() noexcept { return data()[0]; }
+    const uint8_t& front() const noexcept { return data()[0]; }
+    uint8_t& back() noexcept { return data()[size() - 1]; }
+    const uint8_t& back() const noexcept { return data()[size() - 1]; }
+
+    iterator begin() noexcept { return data(); }
+    iterator end() noexcept { return data() + size(); }
+    const_iterator begin() const noexcept { return data(); }
+    const_iterator end() const noexcept { return data() + size(); }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+
+    // A vector of the same bytes, for code that keeps a copy of its own.
+    operator std::vector<uint8_t>() const { return std::vector<uint8_t>(begin(), end()); }
+
+private:
+    // storage[kTag] holds the inline byte count, or kOnHeap when the first bytes of storage
+    // hold a pointer to the message and the size that follows it.
+    static constexpr size_t kTag = 15;
+    static constexpr uint8_t kOnHeap = 0xFF;
+    static constexpr size_t kSizeAt = sizeof(uint8_t*);
+
+    void assignBytes(const uint8_t* bytes, size_t count);
+    void clearStorage() noexcept;
+    void release() noexcept;
+    uint8_t* heapData() const noexcept;
+    size_t heapSize() const noexcept;
+
+    alignas(8) uint8_t storage[16];
+};
+
+static_assert(sizeof(EventBytes) == 16, "the bytes of an event stay within two words");
+
+bool operator==(const EventBytes& a, const EventBytes& b) noexcept;
+bool operator==(const EventBytes& a, const std::vector<uint8_t>& b) noexcept;
+bool operator==(const std::vector<uint8_t>& a, const EventBytes& b) noexcept;
+inline bool operator!=(const EventBytes& a, const EventBytes& b) noexcept
+{
+    return !(a == b);
+}
+inline bool operator!=(const EventBytes& a, const std::vector<uint8_t>& b) noexcept
+{
+    return !(a == b);
+}
+inline bool operator!=(const std::vector<uint8_t>& a, const EventBytes& b) noexcept
+{
+    return !(a == b);
+}
+
+}  // namespace Dravlin

@@ -1,0 +1,130 @@
+#include "recording/storage_keeper.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace Dravlin {
+
+StorageKeeper::StorageKeeper(TakeStore& store_, std::mutex& storeMutex_)
+: store(store_)
+, storeMutex(storeMutex_)
+{
+}
+
+StorageKeeper::~StorageKeeper()
+{
+    stop();
+}
+
+bool StorageKeeper::start()
+{
+    if (running())
+        return true;
+    {
+        std::lock_guard<std::mutex> lock(storeMutex);
+        store.setReleaseElsewhere(true);
+    }
+    try
+    {
+        service();
+        stopping.store(false);
+        thread = std::thread([this] { run(); });
+    }
+    catch (...)
+    {
+        releaseHere();
+        return false;
+    }
+    active.store(true, std::memory_order_release);
+    return true;
+}
+
+void StorageKeeper::stop()
+{
+    if (!thread.joinable())
+        return;
+    stopping.store(true);
+    signal.post();
+    thread.join();
+    active.store(false, std::memory_order_release);
+    releaseHere();
+}
+
+void StorageKeeper::releaseHere()
+{
+    TakeEvents::Storage* retired = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(storeMutex);
+        store.setReleaseElsewhere(false);
+        retired = store.reserve().takeRetired();
+    }
+    StorageReserve::freeRetired(retired);
+}
+
+void StorageKeeper::run()
+{
+    for (;;)
+    {
+        signal.wait();
+        if (stopping.load())
+            return;
+        try
+        {
+            service();
+        }
+        catch (...)
+        {
+            // Out of memory: the reserve stays short and the store allocates for itself.
+        }
+    }
+}
+
+void StorageKeeper::service()
+{
+    TakeEvents::Storage* retired = nullptr;
+    size_t chunksWanted = 0;
+    size_t storagesWanted = 0;
+    {
+        std::lock_guard<std::mutex> lock(storeMutex);
+        StorageReserve& reserve = store.reserve();
+        retired = reserve.takeRetired();
+        chunksWanted = reserve.chunkRoom();
+        storagesWanted = reserve.storageRoom();
+        // The index holds one pointer per chunk, so growing it under the lock copies little;
+        // doubling keeps that rare. Summaries, which the audio thread reads without the
+        // lock, never look at the index.
+        if (store.getSlotCount() > 0)
+        {
+            TakeEvents& current = store.take(0).events;
+            if (current.hasStorage() && current.freeChunkSlots() < kIndexSlack)
+                current.reserveChunkSlots(std::max(kIndexSlack, current.chunkCount()));
+        }
+    }
+    StorageReserve::freeRetired(retired);
+
+    // Prepared without the lock. A chunk's pages are touched here so that the audio thread
+    // does not take the page faults when it fills them.
+    std::unique_ptr<TakeEvents::Chunk> chunks[StorageReserve::kChunks];
+    std::unique_ptr<TakeEvents::Storage> storages[StorageReserve::kStorages];
+    for (size_t i = 0; i < chunksWanted; ++i)
+    {
+        chunks[i].reset(TakeEvents::newChunk());
+        std::memset(chunks[i]->bytes, 0, sizeof chunks[i]->bytes);
+    }
+    for (size_t i = 0; i < storagesWanted; ++i)
+        storages[i].reset(TakeEvents::newStorage(kFirstChunkSlots));
+    if (chunksWanted == 0 && storagesWanted == 0)
+        return;
+
+    std::lock_guard<std::mutex> lock(storeMutex);
+    StorageReserve& reserve = store.reserve();
+    for (auto& chunk : chunks)
+        if (chunk && reserve.addChunk(chunk.get()))
+            chunk.release();
+    for (auto& storage : storages)
+        if (storage && reserve.addStorage(storage.get()))
+            storage.release();
+}
+
+}  // namespace Dravlin
