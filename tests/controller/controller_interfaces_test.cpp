@@ -124,12 +124,6 @@ TEST_F(Interfaces, TerminateLetsGoOfTheHostAndThePeer)
     point->release();
 }
 
-TEST_F(Interfaces, CreatesNoViewYet)
-{
-    EXPECT_EQ(controller->createView(ViewType::kEditor), nullptr);
-    EXPECT_EQ(controller->createView(nullptr), nullptr);
-}
-
 TEST(ControllerLifetime, ReleasedWithoutEverBeingInitialized)
 {
     FUnknown* unknown = WrenfoldController::createInstance(nullptr);
