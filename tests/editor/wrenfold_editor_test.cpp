@@ -6,6 +6,8 @@
 #include "ui/views/cframe.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 using namespace Steinberg;
@@ -201,6 +203,25 @@ TEST_F(EditorTest, NoDescriptionLeavesTheEditorClosed)
     EXPECT_EQ(editor->attached(&window, UI_OFFSCREEN_PLATFORM_TYPE), kResultFalse);
     EXPECT_EQ(window.window, nullptr);
     EXPECT_EQ(controller->getOpenEditorCount(), 0);
+}
+
+TEST_F(EditorTest, MalformedDescriptionsLeaveTheEditorClosed)
+{
+    const std::string folder = testing::TempDir() + "tonquil-bad-descriptions";
+    std::filesystem::create_directories(folder);
+    for (const char* text : {"{ not json", "[1, 2]", R"({"templates": {"page": {"class": "CView"}}})",
+                             R"({"templates": {"view": {"class": "NoSuchView"}}})"})
+    {
+        std::ofstream(folder + "/editor.uidesc") << text;
+        Ui::setResourceFolder(folder);
+        IPtr<WrenfoldEditor> editor = Steinberg::owned(makeEditor());
+        ASSERT_TRUE(editor);
+        UiOffscreenWindow window{};
+        window.structSize = sizeof(window);
+        EXPECT_EQ(editor->attached(&window, UI_OFFSCREEN_PLATFORM_TYPE), kResultFalse) << text;
+        EXPECT_EQ(controller->getOpenEditorCount(), 0);
+        EXPECT_EQ(sizeOf(viewSize(editor)).width, 640) << "the size rule holds all the same";
+    }
 }
 
 }  // namespace

@@ -267,3 +267,39 @@ TEST_F(Pictures, ZoomPicksTheSharperFile)
 
 }  // namespace
 }  // namespace Ui::Testing
+
+#include <fontconfig/fontconfig.h>
+
+namespace Ui::Testing {
+namespace {
+
+// A plug-in is a guest: drawing text must leave the process's own font configuration alone.
+TEST(Fonts, TheProcessFontConfigurationStaysAsItWas)
+{
+    FcConfig* before = FcConfigGetCurrent();
+    FcStrList* dirs = FcConfigGetFontDirs(before);
+    int dirsBefore = 0;
+    while (FcStrListNext(dirs))
+        ++dirsBefore;
+    FcStrListDone(dirs);
+    {
+        OffscreenFrame frame(CRect(0, 0, 50, 20));
+        auto fonts = testFonts();
+        ASSERT_TRUE(fonts);
+        EXPECT_FALSE(fonts->families().empty());
+        frame.render();
+    }
+    EXPECT_EQ(FcConfigGetCurrent(), before);
+    dirs = FcConfigGetFontDirs(FcConfigGetCurrent());
+    int dirsAfter = 0;
+    while (const FcChar8* dir = FcStrListNext(dirs))
+    {
+        ++dirsAfter;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(dir)).find(TONQUIL_TEST_FONT_DIR), std::string::npos);
+    }
+    FcStrListDone(dirs);
+    EXPECT_EQ(dirsAfter, dirsBefore);
+}
+
+}  // namespace
+}  // namespace Ui::Testing
