@@ -3,6 +3,7 @@
 #include "ui/drawing/cdrawcontext.h"
 #include "ui/drawing/cgraphicspath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ui {
@@ -69,7 +70,9 @@ void CSegmentButton::draw(CDrawContext* context)
         const CRect segment = segmentRect(i);
         if (i == selected)
         {
-            if (CGraphicsPath* path = context->createRoundRectGraphicsPath(segment, roundRadius))
+            // Inset, so that the selection sits inside the frame rather than on it.
+            const CRect box = CRect(segment).inset(2, 2);
+            if (CGraphicsPath* path = context->createRoundRectGraphicsPath(box, std::max<CCoord>(0, roundRadius - 2)))
             {
                 context->setFillColor(selectionColor);
                 context->drawGraphicsPath(path, kPathFilled);
