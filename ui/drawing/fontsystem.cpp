@@ -104,6 +104,9 @@ FontSystem::FontSystem(FcConfig* config, PangoFontMap* map)
 
 FontSystem::~FontSystem()
 {
+    // Finalizing the map does not give back its reference on the configuration; taking the
+    // configuration away from it does.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), nullptr);
     g_object_unref(map);
     FcConfigDestroy(config);
 }
