@@ -327,6 +327,49 @@ TEST_F(Scrolling, ContainerSizeKeepsTheOffsetOrItsPlaceInTheRange)
     }
 }
 
+TEST_F(Scrolling, ScrollToShowsARectangleWithTheLeastScrolling)
+{
+    // The view shows 150 of 1000 points; it starts at 300.
+    struct Case
+    {
+        const char* name;
+        CRect rect;
+        CCoord expected;
+    } cases[] = {
+        {"already visible", CRect(0, 320, 50, 400), 300},
+        {"below", CRect(0, 500, 50, 520), 370},
+        {"above", CRect(0, 100, 50, 120), 100},
+        {"taller than the view", CRect(0, 600, 50, 900), 600},
+        {"beyond the content", CRect(0, 990, 50, 1100), 850},
+    };
+    for (const Case& c : cases)
+    {
+        open(CScrollView::kVerticalScrollbar | CScrollView::kOverlayScrollbars | CScrollView::kDontDrawFrame);
+        view->setScrollOffset(CPoint(0, 300));
+        view->scrollTo(c.rect);
+        EXPECT_EQ(view->getScrollOffset(), CPoint(0, c.expected)) << c.name;
+    }
+}
+
+TEST_F(Scrolling, FrameLineUnlessTheStyleSaysOtherwise)
+{
+    for (const bool framed : {true, false})
+    {
+        open(CScrollView::kVerticalScrollbar | (framed ? 0 : CScrollView::kDontDrawFrame));
+        view->setFrameColor(kYellow);
+        frame->render();
+        const CColor edge = framed ? kYellow : kRed;
+        EXPECT_EQ(pixel(kPlace.left, kPlace.top + 50), edge);
+        EXPECT_EQ(pixel(kPlace.left + 50, kPlace.top), edge);
+        EXPECT_EQ(pixel(kPlace.left + 1, kPlace.top + 50), kRed);
+        if (framed)
+        {
+            EXPECT_EQ(pixel(kPlace.right - 1, kPlace.top + 50), kYellow) << "the bar lies inside the frame";
+            EXPECT_EQ(pixel(kPlace.left + 50, kPlace.bottom - 1), kYellow);
+        }
+    }
+}
+
 TEST_F(Scrolling, ACopyHasItsOwnContentAndBars)
 {
     open(CScrollView::kVerticalScrollbar | CScrollView::kDontDrawFrame);
