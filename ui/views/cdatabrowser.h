@@ -49,11 +49,6 @@ public:
     // A row outside the layout selects none. Tells the delegate when the selection changes.
     void setSelectedRow(int32_t row);
 
-    // A cell's rectangle in the content's coordinates; empty outside the layout.
-    CRect getCellBounds(int32_t row, int32_t column) const;
-    // A column's header in the browser's own coordinates; empty without a header.
-    CRect getHeaderBounds(int32_t column) const;
-
     void setStyle(int32_t style) override;
     bool attached(CView* parent) override;
     bool removed(CView* parent) override;
@@ -67,6 +62,10 @@ protected:
 private:
     friend class CDataBrowserView;
 
+    // A cell's rectangle in the content's coordinates; empty outside the layout.
+    CRect getCellBounds(int32_t row, int32_t column) const;
+    // A column's header in the browser's own coordinates; empty without a header.
+    CRect getHeaderBounds(int32_t column) const;
     void drawRows(CDrawContext* context, const CRect& updateRect);
     void drawLines(CDrawContext* context, const CRect& update, int32_t firstRow, int32_t endRow,
                    int32_t firstColumn, int32_t endColumn);
