@@ -14,7 +14,8 @@ class CDrawContext;
 
 // Everything a data browser shows and does comes from its delegate. The delegate is not
 // reference-counted: the browser never deletes it, and whoever made it keeps it alive while
-// a browser uses it. Rectangles and points are in the coordinates the browser draws in.
+// a browser uses it. Cells and the points of mouse events are in the content's coordinates,
+// where row r lies r row heights below the top; headers are in the browser's own.
 class IDataBrowserDelegate
 {
 public:
