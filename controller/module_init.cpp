@@ -1,10 +1,9 @@
 // What the module does when the host first enters it and when it last leaves it: the editor
-// finds its description and pictures in the bundle beside the module; the editor's worker
-// threads and fonts end with the module.
+// finds its description and pictures in the bundle beside the module, and the editor's
+// worker threads end with the module.
 
 #include "platform/module_path.h"
 #include "sdk/module_entry.h"
-#include "ui/drawing/fontsystem.h"
 #include "ui/tasks/tasks.h"
 #include "ui/uidesc/resourcefolder.h"
 
@@ -17,7 +16,6 @@ bool InitModule()
 bool DeinitModule()
 {
     Ui::Tasks::stopBackgroundQueue();
-    Ui::FontSystem::releaseAll();
     Ui::setResourceFolder({});
     return true;
 }

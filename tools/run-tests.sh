@@ -22,7 +22,6 @@ ctest --test-dir build/tests --output-on-failure -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp"
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DTONQUIL_SANITIZE=address,undefined \
   -DTONQUIL_BUILD_BENCHMARKS=OFF
 ctest --test-dir build/asan --output-on-failure -j "$jobs"

@@ -76,12 +76,12 @@ void keepPangoLoaded()
     });
 }
 
-// Font systems live until released together: making one parses the configuration and scans
-// the fonts, and pango does not give everything back when its font maps come and go.
+// Shared while anyone holds one: editors open at once share their fonts, and the last to
+// close gives them back.
 std::mutex cacheMutex;
-std::map<std::string, std::shared_ptr<FontSystem>>& cache()
+std::map<std::string, std::weak_ptr<FontSystem>>& cache()
 {
-    static std::map<std::string, std::shared_ptr<FontSystem>> systems;
+    static std::map<std::string, std::weak_ptr<FontSystem>> systems;
     return systems;
 }
 
@@ -93,8 +93,8 @@ std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory, co
     const std::string key = cacheKey(fontDirectory, aliases);
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto& systems = cache();
-    if (const auto existing = systems.find(key); existing != systems.end())
-        return existing->second;
+    if (auto existing = systems[key].lock())
+        return existing;
 
     FcConfig* config = FcConfigCreate();
     if (!config)
@@ -121,15 +121,6 @@ std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory, co
     return system;
 }
 
-void FontSystem::releaseAll()
-{
-    std::map<std::string, std::shared_ptr<FontSystem>> released;
-    {
-        std::lock_guard<std::mutex> lock(cacheMutex);
-        released.swap(cache());
-    }
-}
-
 FontSystem::FontSystem(FcConfig* config, PangoFontMap* map)
 : config(config)
 , map(map)
@@ -138,6 +129,9 @@ FontSystem::FontSystem(FcConfig* config, PangoFontMap* map)
 
 FontSystem::~FontSystem()
 {
+    // Finalizing the map does not give back its reference on the configuration; taking the
+    // configuration away from it does.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), nullptr);
     g_object_unref(map);
     FcConfigDestroy(config);
 }

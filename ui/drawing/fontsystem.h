@@ -21,11 +21,9 @@ public:
         std::string target;  // the family it is drawn in
     };
 
-    // The font system for a folder and its aliases, made once and shared by everyone who asks
-    // for the same. Null when the configuration cannot be made.
+    // The font system for a folder and its aliases, shared by everyone who asks for the
+    // same while one of them holds it. Null when the configuration cannot be made.
     static std::shared_ptr<FontSystem> get(const std::string& fontDirectory, const std::vector<Alias>& aliases);
-    // Lets go of every font system; each goes when its last user does. For the module's end.
-    static void releaseAll();
 
     FontSystem(const FontSystem&) = delete;
     FontSystem& operator=(const FontSystem&) = delete;

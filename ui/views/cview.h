@@ -63,7 +63,7 @@ public:
     bool getMouseEnabled() const { return mouseEnabled; }
 
     // Marks the view for redrawing; rect is in the parent's coordinates.
-    void invalid() { invalidRect(size); }
+    virtual void invalid() { invalidRect(size); }
     virtual void invalidRect(const CRect& rect);
 
     CView* getParentView() const { return parent; }

@@ -230,6 +230,13 @@ void CViewContainer::invalidRect(const CRect& rect)
     CView::invalidRect(outer);
 }
 
+// invalidRect takes the container's own coordinates, its size is in the parent's.
+void CViewContainer::invalid()
+{
+    const CPoint origin = getChildOrigin();
+    invalidRect(CRect(size).offset(-origin.x, -origin.y));
+}
+
 bool CViewContainer::attached(CView* newParent)
 {
     if (!CView::attached(newParent))

@@ -46,6 +46,7 @@ public:
 
     // rect is in the container's own coordinates.
     void invalidRect(const CRect& rect) override;
+    void invalid() override;
 
     bool attached(CView* parent) override;
     bool removed(CView* parent) override;
