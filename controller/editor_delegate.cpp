@@ -43,8 +43,4 @@ void WrenfoldController::onZoomChanged(Ui::VST3Editor*, double newZoom)
     zoomFactor = newZoom;
 }
 
-void WrenfoldController::valueChanged(Ui::CControl*)
-{
-}
-
 }  // namespace Dravlin

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "analysis/note_state.h"
+#include "editor/keyboard_bitmaps.h"
 #include "recording/take.h"
 #include "update/update_checker.h"
 
+#include "ui/drawing/cfontdesc.h"
 #include "ui/views/icontrollistener.h"
 #include "ui/views/iviewlistener.h"
 #include "ui/vst3/vst3editordelegate.h"
@@ -11,10 +13,24 @@
 #include "pluginterfaces/vst/ivstnoteexpression.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
+namespace Ui {
+class CTextButton;
+class CTextLabel;
+class CView;
+class CViewContainer;
+}  // namespace Ui
+
 namespace Dravlin {
+
+class SingleEventTableDelegate;
+
+constexpr int32_t kWhiteKeyOverlayCount = 38;
+constexpr int32_t kBlackKeyOverlayCount = 27;
 
 // The edit controller: declares the parameters, answers the host's MIDI-mapping and
 // note-expression questions, keeps the editor zoom in the controller state, makes the
@@ -41,8 +57,10 @@ public:
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API terminate() SMTG_OVERRIDE;
 
-    // IConnectionPoint
+    // IConnectionPoint. notify may run on any thread, the audio thread included: it copies
+    // the payload into a task for the UI thread and touches nothing else.
     Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* other) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
 
     // IEditController
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) SMTG_OVERRIDE;
@@ -53,6 +71,9 @@ public:
     Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
                                                         Steinberg::Vst::ParamValue valueNormalized,
                                                         Steinberg::Vst::String128 string) SMTG_OVERRIDE;
+    // Also redraws the chord and scale page as for no held notes.
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
+                                                     Steinberg::Vst::ParamValue value) SMTG_OVERRIDE;
     // "editor" gives the editor, sized for the stored zoom; any other name gives none.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) SMTG_OVERRIDE;
 
@@ -78,22 +99,71 @@ public:
 
     // VST3EditorDelegate. While an editor is open, a restored controller state leaves the
     // zoom alone; the editor's own zoom changes are kept.
+    Ui::CView* createCustomView(const char* name, const Ui::UIAttributes& attributes,
+                                const Ui::IUIDescription* description, Ui::VST3Editor* editor) override;
+    Ui::CView* verifyView(Ui::CView* view, const Ui::UIAttributes& attributes,
+                          const Ui::IUIDescription* description, Ui::VST3Editor* editor) override;
     void didOpen(Ui::VST3Editor* editor) override;
     void willClose(Ui::VST3Editor* editor) override;
     void onZoomChanged(Ui::VST3Editor* editor, double newZoom) override;
 
-    // IControlListener
+    // IControlListener: the settings page's buttons and the take list's rows.
     void valueChanged(Ui::CControl* control) override;
+
+    // ViewListenerAdapter: a wired view leaves the editor.
+    void viewRemoved(Ui::CView* view) override;
+
+    // The take list (UI thread).
+    void requestTake(const TakeSummary& summary);
+    void rebuildSummaryRows();
+    void showTakeInTable();
+    void selectSummary(const TakeSummary& summary);
+    // Asks the processor to write the take as a Standard MIDI File at path (UTF-8).
+    void requestSaveTake(const TakeSummary& summary, std::string path);
+
+    // The chord and scale page (UI thread), from the 128 held-note flags of one moment.
+    void refreshNotesPage(const NoteFlags& flags);
+    void highlightKeyboard(const NoteFlags& flags);
+
+    // The settings page (UI thread).
+    void refreshSettingsPage();
 
     double getZoomFactor() const { return zoomFactor; }
     Steinberg::int32 getOpenEditorCount() const { return openEditorCount; }
 
-private:
+protected:
+    void checkForUpdate();
+
+    // Everything below is touched on the UI thread only.
     std::vector<TakeSummary> summaries;
     std::unique_ptr<UpdateChecker> updateChecker;
     double zoomFactor = 1.0;  // stored as given; views clamp it when they are made
     Steinberg::int32 openEditorCount = 0;
+    // Views of the open editor, not owned; each is null while its view does not exist.
+    Ui::CViewContainer* summaryContainer = nullptr;
+    Ui::CViewContainer* chordsScalesContainer = nullptr;
+    SingleEventTableDelegate* tableDelegate = nullptr;  // the newest event table's; always live or null
+    Ui::SharedPointer<Ui::CBitmap> iconSelected;
+    Ui::SharedPointer<Ui::CBitmap> iconUnselected;
+    Ui::SharedPointer<Ui::CFontDesc> chordHeaderFont;
+    Ui::SharedPointer<Ui::CFontDesc> tableSummaryFont;
+    Ui::SharedPointer<Ui::CFontDesc> chordNameFont;
+    Ui::SharedPointer<Ui::CFontDesc> chordDetailsFont;
+    KeyboardBitmaps keyboardBitmaps;
+    Ui::CView* keyboardBgView = nullptr;
+    Ui::CTextButton* btnRight = nullptr;
+    Ui::CTextButton* btnCheckForUpdates = nullptr;
+    Ui::CTextButton* btnBottomLeft = nullptr;
+    Ui::CTextLabel* settingsMainTitle = nullptr;
+    Ui::CTextLabel* settingsSubParagraph = nullptr;
+    Ui::CTextLabel* lblVersion = nullptr;
+    Ui::CTextLabel* lblPressPlay = nullptr;
+    Ui::CTextLabel* lblMidiEventsInfo = nullptr;
+    Ui::CTextLabel* lblNewVersion = nullptr;
+    std::array<Ui::CView*, kWhiteKeyOverlayCount> whiteKeyViews{};
+    std::array<Ui::CView*, kBlackKeyOverlayCount> blackKeyViews{};
     Take displayedTake;
+    TakeSummary selectedSummary;  // start time 0: no take selected
     std::unique_ptr<NoteState> noteState;
 };
 

@@ -58,22 +58,12 @@ std::string cacheKey(const std::string& fontDirectory, const std::vector<FontSys
 
 // Pango registers GObject types, which cannot be unregistered: once pango is unloaded and
 // loaded again in one process, making a font map hangs. A host that unloads the plug-in
-// would unload pango with it, so the libraries that hold pango's types stay loaded.
+// would unload pango (and the GLib below it) with it, so they stay loaded.
 void keepLoaded(const void* symbol)
 {
     Dl_info info{};
     if (dladdr(symbol, &info) && info.dli_fname)
         dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
-void keepPangoLoaded()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        keepLoaded(reinterpret_cast<const void*>(&pango_font_map_get_type));
-        keepLoaded(reinterpret_cast<const void*>(&pango_cairo_font_map_new_for_font_type));
-        keepLoaded(reinterpret_cast<const void*>(&pango_fc_font_map_set_config));
-    });
 }
 
 // Shared while anyone holds one: editors open at once share their fonts, and the last to
@@ -87,9 +77,19 @@ std::map<std::string, std::weak_ptr<FontSystem>>& cache()
 
 }  // namespace
 
+void FontSystem::keepLibrariesLoaded()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        keepLoaded(reinterpret_cast<const void*>(&pango_font_map_get_type));
+        keepLoaded(reinterpret_cast<const void*>(&pango_cairo_font_map_new_for_font_type));
+        keepLoaded(reinterpret_cast<const void*>(&pango_fc_font_map_set_config));
+    });
+}
+
 std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory, const std::vector<Alias>& aliases)
 {
-    keepPangoLoaded();
+    keepLibrariesLoaded();
     const std::string key = cacheKey(fontDirectory, aliases);
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto& systems = cache();

@@ -25,6 +25,11 @@ public:
     // same while one of them holds it. Null when the configuration cannot be made.
     static std::shared_ptr<FontSystem> get(const std::string& fontDirectory, const std::vector<Alias>& aliases);
 
+    // Keeps the text libraries loaded for the rest of the process. Their GObject types cannot
+    // be unregistered, so they must never be unloaded and loaded again; a plug-in calls this
+    // when its module is entered, before anything registers a type.
+    static void keepLibrariesLoaded();
+
     FontSystem(const FontSystem&) = delete;
     FontSystem& operator=(const FontSystem&) = delete;
     ~FontSystem();
