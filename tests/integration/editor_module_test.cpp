@@ -105,15 +105,14 @@ protected:
     };
     static Page shownPage(const OffscreenEditor& editor)
     {
-        const bool table = editor.pixel(300, 150) == kTablePanel;
+        // The border of the event table's panel, a white key of the big keyboard, a button.
+        const bool table = editor.pixel(223, 150) == kTablePanel;
+        const Rgba key = editor.pixel(24, 451);
+        const bool keyboard = key.red > 200 && key.green > 200 && key.blue > 200;
         const bool button = editor.pixel(226, 285) == kButton;
-        if (table && !button)
-            return Page::Events;
-        if (button && !table)
-            return Page::Settings;
-        if (!table && !button)
-            return Page::Chord;
-        return Page::Unknown;
+        if (table + keyboard + button != 1)
+            return Page::Unknown;
+        return table ? Page::Events : keyboard ? Page::Chord : Page::Settings;
     }
 
     PluginModule module{TONQUIL_PLUGIN_PATH};
