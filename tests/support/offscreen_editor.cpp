@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Dravlin::Testing {
 
@@ -91,7 +92,10 @@ int OffscreenEditor::startDrag(void* host, int32_t type, const void* data, uint3
 {
     auto* self = static_cast<OffscreenEditor*>(host);
     const auto* bytes = static_cast<const uint8_t*>(data);
-    self->startedDrags.push_back({type, std::vector<uint8_t>(bytes, bytes + size)});
+    bool existed = false;
+    if (type == 0 && size > 0 && bytes[size - 1] == 0)
+        existed = std::filesystem::exists(reinterpret_cast<const char*>(bytes));
+    self->startedDrags.push_back({type, std::vector<uint8_t>(bytes, bytes + size), existed});
     return 1;
 }
 

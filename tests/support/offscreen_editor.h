@@ -56,6 +56,7 @@ public:
     {
         int32_t type;
         std::vector<uint8_t> bytes;
+        bool fileExisted;  // for a file path: whether the file was there as the drag began
     };
     const std::vector<Drag>& drags() const { return startedDrags; }
 
