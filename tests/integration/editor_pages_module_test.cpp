@@ -138,7 +138,7 @@ TEST_P(EditorPages, ATakeDragsOutAsAMidiFile)
     editor.mouseDown(185, 92);
     editor.mouseUp(185, 92);
     ASSERT_EQ(editor.drags().size(), 1u) << "a press on the icon starts a drag";
-    const auto& drag = editor.drags()[0];
+    const OffscreenEditor::Drag drag = editor.drags()[0];  // a copy: more drags follow
     EXPECT_EQ(drag.type, 0) << "a file path";
     ASSERT_FALSE(drag.bytes.empty());
     EXPECT_EQ(drag.bytes.back(), 0) << "with its terminating zero";
