@@ -90,6 +90,9 @@ protected:
         controllerPoint->disconnect(GetParam() ? static_cast<IConnectionPoint*>(toProcessor.get()) : processorPoint.get());
         controller->terminate();
         component->terminate();
+        processor = nullptr;
+        processorPoint = nullptr;
+        controllerPoint = nullptr;
         EXPECT_EQ(controller->release(), 0u);
         EXPECT_EQ(component->release(), 0u);
         ::unsetenv("TMPDIR");
