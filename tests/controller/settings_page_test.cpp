@@ -162,9 +162,8 @@ class FakeOpener
 public:
     FakeOpener()
     {
-        bin = fs::path(testing::TempDir()) / "tonquil-settings-bin";
-        fs::remove_all(bin);
-        fs::create_directories(bin);
+        std::string pattern = (fs::path(testing::TempDir()) / "tonquil-settings-XXXXXX").string();
+        bin = ::mkdtemp(pattern.data()) ? pattern : testing::TempDir();
         record = bin / "opened.txt";
         std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record.string() << "'\n";
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
@@ -172,7 +171,11 @@ public:
             oldPath = path;
         ::setenv("PATH", bin.c_str(), 1);
     }
-    ~FakeOpener() { ::setenv("PATH", oldPath.c_str(), 1); }
+    ~FakeOpener()
+    {
+        ::setenv("PATH", oldPath.c_str(), 1);
+        fs::remove_all(bin);
+    }
 
     // The addresses opened so far, once `count` of them arrived (or after a time-out).
     std::vector<std::string> opened(size_t count) const

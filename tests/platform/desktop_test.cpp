@@ -111,9 +111,10 @@ class OpenUrl : public testing::Test
 protected:
     void SetUp() override
     {
-        bin = fs::path(testing::TempDir()) / "tonquil-open-url-bin";
-        fs::remove_all(bin);
-        fs::create_directories(bin);
+        // A folder of this test's own: the tests run in parallel processes.
+        std::string pattern = (fs::path(testing::TempDir()) / "tonquil-open-url-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        bin = pattern;
         record = bin / "opened.txt";
         fs::remove(record);
     }
@@ -134,6 +135,8 @@ protected:
         std::ifstream in(record);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+
+    void TearDown() override { fs::remove_all(bin); }
 
     fs::path bin;
     fs::path record;
