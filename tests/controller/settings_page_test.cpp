@@ -163,7 +163,8 @@ public:
     FakeOpener()
     {
         std::string pattern = (fs::path(testing::TempDir()) / "tonquil-settings-XXXXXX").string();
-        bin = ::mkdtemp(pattern.data()) ? pattern : testing::TempDir();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        bin = pattern;
         record = bin / "opened.txt";
         std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record.string() << "'\n";
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
