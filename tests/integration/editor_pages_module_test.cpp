@@ -52,10 +52,11 @@ class EditorPages : public testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        // Drag-out files go to a temporary folder whose name needs quoting and UTF-8.
-        tmp = fs::path(testing::TempDir()) / "tonquil drag \xc3\xa9t\xc3\xa9";
-        fs::remove_all(tmp);
-        fs::create_directories(tmp);
+        // Drag-out files go to a temporary folder whose name needs quoting and UTF-8, one of
+        // this test's own (the tests run in parallel processes).
+        std::string pattern = (fs::path(testing::TempDir()) / "tonquil drag \xc3\xa9t\xc3\xa9 XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        tmp = pattern;
         ::setenv("TMPDIR", tmp.c_str(), 1);
 
         ASSERT_EQ(module.error(), "");
@@ -96,6 +97,7 @@ protected:
         EXPECT_EQ(controller->release(), 0u);
         EXPECT_EQ(component->release(), 0u);
         ::unsetenv("TMPDIR");
+        fs::remove_all(tmp);
     }
 
     // The audio thread: blocks of the transport rolling with a few notes in each.
