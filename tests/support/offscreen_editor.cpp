@@ -82,6 +82,11 @@ int32_t OffscreenEditor::mouseUp(double x, double y, uint32_t buttons)
     return window.mouseUp ? window.mouseUp(window.window, x, y, buttons) : 0;
 }
 
+int32_t OffscreenEditor::wheel(double x, double y, float distance)
+{
+    return window.wheel ? window.wheel(window.window, x, y, distance, 0) : 0;
+}
+
 void OffscreenEditor::click(double x, double y, uint32_t buttons)
 {
     mouseDown(x, y, buttons);

@@ -50,6 +50,8 @@ public:
     void click(double x, double y, uint32_t buttons = UiOffscreenLeftButton);
     int32_t mouseDown(double x, double y, uint32_t buttons = UiOffscreenLeftButton);
     int32_t mouseUp(double x, double y, uint32_t buttons = UiOffscreenLeftButton);
+    // distance > 0 scrolls up.
+    int32_t wheel(double x, double y, float distance);
 
     // What views handed to the drag so far: type and bytes.
     struct Drag
