@@ -1,22 +1,35 @@
 #include "editor/single_event_table_delegate.h"
 
+#include "editor/event_cell_text.h"
+#include "editor/event_table_columns.h"
+
+#include "ui/drawing/cdrawcontext.h"
 #include "ui/views/cdatabrowser.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace Dravlin {
 
 SingleEventTableDelegate::SingleEventTableDelegate(Take&& take)
 : take(std::move(take))
-, headerFont(Ui::makeOwned<Ui::CFontDesc>("RocketRegular", 14))
-, bodyFont(Ui::makeOwned<Ui::CFontDesc>("RocketRegular", 12))
-, timeFont(Ui::makeOwned<Ui::CFontDesc>("PaperMono-Regular", 12))
+, headerFont(Ui::makeOwned<Ui::CFontDesc>("RocketRegular", 14, Ui::kNormalFace))
+, bodyFont(Ui::makeOwned<Ui::CFontDesc>("RocketRegular", 12, Ui::kNormalFace))
+, timeFont(Ui::makeOwned<Ui::CFontDesc>("PaperMono-Regular", 12, Ui::kNormalFace))
 {
 }
 
+// The members' order releases the time, body and header fonts, in that order, then the events.
 SingleEventTableDelegate::~SingleEventTableDelegate() = default;
 
 void SingleEventTableDelegate::setTake(Take newTake)
 {
-    take = std::move(newTake);
+    take.startTime = newTake.startTime;
+    take.sampleRate = newTake.sampleRate;
+    take.events = std::move(newTake.events);
+    // The row count and the scroll range follow at once, so that no cell beyond the new
+    // events is ever asked for.
     if (browser)
         browser->recalculateLayout(false);
 }
@@ -33,28 +46,29 @@ void SingleEventTableDelegate::setBodyFont(Ui::CFontDesc* font)
 
 int32_t SingleEventTableDelegate::dbGetNumRows(Ui::CDataBrowser*)
 {
-    return static_cast<int32_t>(take.events.size());
+    return static_cast<int32_t>(std::min<size_t>(take.events.size(), INT32_MAX));
 }
 
 int32_t SingleEventTableDelegate::dbGetNumColumns(Ui::CDataBrowser*)
 {
-    return 5;
+    return kEventTableColumnCount;
 }
 
-bool SingleEventTableDelegate::dbGetColumnDescription(int32_t, Ui::CCoord& minWidth, Ui::CCoord&, Ui::CDataBrowser*)
+bool SingleEventTableDelegate::dbGetColumnDescription(int32_t, Ui::CCoord& minWidth, Ui::CCoord&,
+                                                      Ui::CDataBrowser*)
 {
-    minWidth = 70;
+    minWidth = kEventTableNarrowWidth;
     return true;
 }
 
 Ui::CCoord SingleEventTableDelegate::dbGetCurrentColumnWidth(int32_t index, Ui::CDataBrowser*)
 {
-    return index == 0 ? 100 : index == 1 ? 90 : 70;
+    return eventTableColumnWidth(index);
 }
 
 Ui::CCoord SingleEventTableDelegate::dbGetRowHeight(Ui::CDataBrowser*)
 {
-    return 24;
+    return kEventTableRowHeight;
 }
 
 void SingleEventTableDelegate::dbAttached(Ui::CDataBrowser* attachedTo)
@@ -67,17 +81,30 @@ void SingleEventTableDelegate::dbRemoved(Ui::CDataBrowser*)
     browser = nullptr;
 }
 
-void SingleEventTableDelegate::dbDrawHeader(Ui::CDrawContext*, const Ui::CRect&, int32_t, int32_t, Ui::CDataBrowser*)
+void SingleEventTableDelegate::dbDrawHeader(Ui::CDrawContext* context, const Ui::CRect& size, int32_t column,
+                                            int32_t, Ui::CDataBrowser*)
 {
+    // An empty take shows an empty header row.
+    if (take.events.empty())
+        return;
+    context->setFont(headerFont.get(), 0, -1);
+    context->setFontColor(kEventTableHeaderColour);
+    context->drawString(eventTableColumnTitle(column), size, Ui::kLeftText, true);
 }
 
-void SingleEventTableDelegate::dbDrawCell(Ui::CDrawContext*, const Ui::CRect&, int32_t, int32_t, int32_t,
-                                          Ui::CDataBrowser*)
+void SingleEventTableDelegate::dbDrawCell(Ui::CDrawContext* context, const Ui::CRect& size, int32_t row,
+                                          int32_t column, int32_t, Ui::CDataBrowser*)
 {
+    // The browser asks only for rows of its last layout, which setTake renews; a row outside
+    // the take is still never read.
+    if (row < 0 || static_cast<size_t>(row) >= take.events.size())
+        return;
+    const EventCellText text = eventCellText(take.events[static_cast<size_t>(row)], column);
+    context->setFont((column == 0 ? timeFont : bodyFont).get(), 0, -1);
+    context->setFontColor(kEventTableCellColour);
+    context->drawString(text.c_str(), size, Ui::kLeftText, true);
 }
 
-void SingleEventTableDelegate::dbSelectionChanged(Ui::CDataBrowser*)
-{
-}
+void SingleEventTableDelegate::dbSelectionChanged(Ui::CDataBrowser*) {}
 
 }  // namespace Dravlin
