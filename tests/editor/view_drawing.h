@@ -27,9 +27,9 @@ namespace Dravlin::Testing {
 inline std::shared_ptr<Ui::FontSystem> editorFonts()
 {
     return Ui::FontSystem::get(TONQUIL_TEST_FONT_DIR, {{"RocketRegular", "Inter"},
-                                                       {"PaperMono-Regular", "JetBrains Mono"},
+                                                       {"PaperMono-Regular", "Inconsolata"},
                                                        {"sans-serif", "Inter"},
-                                                       {"monospace", "JetBrains Mono"}});
+                                                       {"monospace", "Inconsolata"}});
 }
 
 // An offscreen frame that draws text in the editor's fonts.

@@ -78,23 +78,26 @@ bool renderEventKinds(const SceneOptions& options)
     PlayedSession session(options.plugin, options.zoom, options.scale);
     if (!started(session))
         return false;
-    // Before the project's start.
+    // Before the project's start. Mapped parameters are read before a block's events, so
+    // they come in blocks of their own, after the note they follow, to stay in one take.
     session.jumpTo(-3.5);
-    auto& first = session.block();
-    first.inputEvents().add(Testing::makeNoteOn(0, 60, 0.8f, 0, 1));
-    first.inputEvents().add(Testing::makePolyPressure(64, 60, 0.4f, 0, 1));
-    first.inputParameterChanges().addPoint(kChannel1 + 7, 96, 100 / 127.0);                  // a controller
-    first.inputParameterChanges().addPoint(kChannel1 + kMidiMapPitchBend, 128, 0.75);         // pitch bend
-    first.inputParameterChanges().addPoint(kChannel1 + kMidiMapChannelPressure, 160, 0.5);    // channel pressure
-    first.inputParameterChanges().addPoint(kChannel1 + kMidiMapProgramChange, 192, 5 / 127.0); // program change
-    first.inputEvents().add(Testing::makeNoteOff(256, 60, 0.0f, 0, 1));
+    session.block().inputEvents().add(Testing::makeNoteOn(0, 60, 0.8f, 0, 1));
+    session.block().inputEvents().add(Testing::makePolyPressure(64, 60, 0.4f, 0, 1));
+    session.process();
+    auto& mapped = session.block().inputParameterChanges();
+    mapped.addPoint(kChannel1 + 7, 96, 100 / 127.0);                   // a controller
+    mapped.addPoint(kChannel1 + kMidiMapPitchBend, 128, 0.75);          // pitch bend
+    mapped.addPoint(kChannel1 + kMidiMapChannelPressure, 160, 0.5);     // channel pressure
+    mapped.addPoint(kChannel1 + kMidiMapProgramChange, 192, 5 / 127.0); // program change
+    session.block().inputEvents().add(Testing::makeNoteOff(256, 60, 0.0f, 0, 1));
     session.process();
     session.jumpTo(-0.25);
     const uint8 sysex[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     session.block().inputEvents().add(Testing::makeData(0, sysex, sizeof sysex));
-    session.block().inputParameterChanges().addPoint(kChannel1 + 123, 64, 0.0);  // all notes off
     session.block().inputEvents().add(Testing::makeNoteOn(128, 67, 1.0f, 9, 2));
     session.block().inputEvents().add(Testing::makeNoteOff(300, 67, 0.0f, 9, 2));
+    session.process();
+    session.block().inputParameterChanges().addPoint(kChannel1 + 123, 64, 0.0);  // all notes off
     session.process();
     // Far into the project.
     session.jumpTo(123456.75);
