@@ -85,6 +85,9 @@ protected:
         controller->terminate();
         EXPECT_EQ(controller->release(), 0u);
         Ui::Tasks::runMainQueue();
+        // Worker threads end here, while the libraries they used still stand; left to the
+        // program's exit they would outlive OpenSSL's clean-up and leak its per-thread state.
+        Ui::Tasks::stopBackgroundQueue();
         Ui::setResourceFolder({});
     }
 

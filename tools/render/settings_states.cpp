@@ -98,6 +98,7 @@ bool renderSettingsStates(const SceneOptions& options)
     controller->terminate();
     controller->release();
     Ui::Tasks::runMainQueue();
+    Ui::Tasks::stopBackgroundQueue();
     return ok;
 }
 
