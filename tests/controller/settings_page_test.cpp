@@ -5,6 +5,7 @@
 #include "tests/support/http/http_test_server.h"
 #include "update/server_hosts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -216,9 +217,11 @@ TEST_F(SettingsPage, ButtonsOpenTheMakersPages)
     finishChecks();
     EXPECT_EQ(server.requestHeads().size(), 1u) << "a press on DOWNLOAD UPDATE starts no check";
     const std::string site = std::string("https://") + kWebSiteHost;
-    EXPECT_EQ(opener.opened(4), (std::vector<std::string>{site + "/help/tonquil/welcome/", site + "/plugins/",
-                                                          site + "/plugin/tonquil/#downloadoverlay",
-                                                          site + "/plugin/tonquil/#downloadoverlay"}));
+    // Each address is opened by a program of its own; they may note it in any order.
+    std::vector<std::string> opened = opener.opened(4);
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{site + "/help/tonquil/welcome/", site + "/plugin/tonquil/#downloadoverlay",
+                                                site + "/plugin/tonquil/#downloadoverlay", site + "/plugins/"}));
     EXPECT_EQ(label(), "1.0.2.0 Available") << "opening a page changes nothing on it";
 }
 
