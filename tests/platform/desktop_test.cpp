@@ -128,12 +128,19 @@ protected:
         fs::permissions(opener, fs::perms::owner_all);
     }
 
+    // The noted arguments once the stand-in has written a whole line (it runs on its own).
     std::string waitForRecord()
     {
-        for (int i = 0; i < 500 && !fs::exists(record); ++i)
+        std::string text;
+        for (int i = 0; i < 500; ++i)
+        {
+            std::ifstream in(record);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!text.empty() && text.back() == '\n')
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(record);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return text;
     }
 
     void TearDown() override { fs::remove_all(bin); }
