@@ -2,19 +2,9 @@
 // host), also while the UI thread rebuilds the take list in a loop, and the take list's
 // rebuild and redraw.
 
-#include "controller/wrenfold_controller.h"
 #include "recording/plugin_ids.h"
 #include "recording/take_serialization.h"
-#include "tests/support/null_peer.h"
-#include "tests/support/test_host_application.h"
-#include "tests/support/test_message.h"
-
-#include "ui/offscreen/offscreenplatformframe.h"
-#include "ui/offscreen/offscreenwindow.h"
-#include "ui/tasks/tasks.h"
-#include "ui/uidesc/resourcefolder.h"
-
-#include "pluginterfaces/gui/iplugview.h"
+#include "tests/support/controller_with_editor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,45 +20,16 @@ using namespace Dravlin::Testing;
 
 namespace {
 
-struct Rig
+struct Rig : ControllerWithEditor
 {
     Rig()
+    : ControllerWithEditor(TONQUIL_RESOURCES_DIR)
     {
-        Ui::setResourceFolder(TONQUIL_RESOURCES_DIR);
-        controller = new WrenfoldController();
-        controller->initialize(&host);
-        controller->connect(&peer);
-        window.structSize = sizeof(window);
-        view = controller->createView("editor");
-        view->attached(&window, UI_OFFSCREEN_PLATFORM_TYPE);
     }
-    ~Rig()
-    {
-        view->removed();
-        view->release();
-        controller->terminate();
-        controller->release();
-        Ui::Tasks::runMainQueue();
-    }
-
     IPtr<IMessage> message(const char* id, const char* key, const std::vector<uint8_t>& payload)
     {
-        IPtr<IMessage> made = owned(new TestMessage());
-        made->setMessageID(id);
-        made->getAttributes()->setBinary(key, payload.data(), static_cast<uint32>(payload.size()));
-        return made;
+        return ControllerWithEditor::message(id, key, payload.data(), payload.size());
     }
-    void render()
-    {
-        std::vector<uint8_t> pixels(640 * 478 * 4);
-        window.render(window.window, pixels.data(), 640, 478, 640 * 4);
-    }
-
-    TestHostApplication host;
-    NullPeer peer;
-    WrenfoldController* controller = nullptr;
-    IPlugView* view = nullptr;
-    UiOffscreenWindow window{};
 };
 
 const std::vector<TakeSummary> kFiveTakes = {

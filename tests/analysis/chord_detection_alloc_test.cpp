@@ -1,134 +1,22 @@
-// Its own test program: it replaces the global allocation functions to count every allocation.
+// Its own test program: the allocation counter replaces the global allocation functions.
 #include "analysis/note_state.h"
 #include "tests/analysis/held_flags.h"
+#include "tests/support/allocation_counter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-void* allocate(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t alignment)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    return std::aligned_alloc(align, rounded == 0 ? align : rounded);
-}
-
-void* orThrow(void* p)
-{
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    return orThrow(allocate(size));
-}
-void* operator new[](std::size_t size)
-{
-    return orThrow(allocate(size));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a)
-{
-    return orThrow(allocateAligned(size, a));
-}
-void* operator new[](std::size_t size, std::align_val_t a)
-{
-    return orThrow(allocateAligned(size, a));
-}
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return allocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return allocateAligned(size, a);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
 
 namespace Dravlin {
 namespace {
 
 long allocationsDuring(NoteState& state, const NoteFlags& flags)
 {
-    const long before = gAllocations.load(std::memory_order_relaxed);
-    const ChordResult result = state.detectChord(flags);
-    const long after = gAllocations.load(std::memory_order_relaxed);
+    ChordResult result;
+    const long count = Testing::allocationsDuring([&] { result = state.detectChord(flags); });
     // Keeps the call from being dropped.
     EXPECT_GE(result.type, 0);
-    return after - before;
+    return count;
 }
 
 // Notes of the set, repeated upward octave by octave until count notes are held.
@@ -143,10 +31,7 @@ std::vector<int> voicing(uint32_t set, size_t count, int start)
 
 TEST(ChordDetectionAllocation, CounterSeesAllocations)
 {
-    const long before = gAllocations.load();
-    void* p = ::operator new(16);
-    ::operator delete(p);
-    EXPECT_EQ(gAllocations.load() - before, 1);
+    EXPECT_EQ(Testing::allocationsDuring([] { ::operator delete(::operator new(16)); }), 1);
 
     // More than 16 notes outgrow the reserved list, and the counter must see that.
     NoteState state;
@@ -177,9 +62,8 @@ TEST(ChordDetectionAllocation, NoneForTheObjectsOwnNotes)
     NoteState state;
     for (int note : voicing(0xFFF, 16, 30))
         state.setNote(static_cast<uint8_t>(note), 100);
-    const long before = gAllocations.load();
-    const ChordResult result = state.currentChord();
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    ChordResult result;
+    EXPECT_EQ(Testing::allocationsDuring([&] { result = state.currentChord(); }), 0);
     EXPECT_EQ(result.type, 0);
 }
 
