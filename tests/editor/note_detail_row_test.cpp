@@ -6,6 +6,8 @@
 #include "ui/drawing/cdrawcontext.h"
 #include "ui/drawing/cgraphicspath.h"
 
+#include "tests/ui/sketch_view.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,19 +69,7 @@ ScaleMatch dorianOnD()
     return match;
 }
 
-class SketchView : public Ui::CView
-{
-public:
-    SketchView(const CRect& size, std::function<void(Ui::CDrawContext*)> sketch)
-    : CView(size)
-    , sketch(std::move(sketch))
-    {
-    }
-    void draw(Ui::CDrawContext* context) override { sketch(context); }
-
-private:
-    std::function<void(Ui::CDrawContext*)> sketch;
-};
+using Ui::Testing::SketchView;
 
 class DetailRow : public testing::Test
 {

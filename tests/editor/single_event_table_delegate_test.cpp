@@ -7,6 +7,8 @@
 #include "tests/editor/view_drawing.h"
 #include "ui/drawing/cdrawcontext.h"
 
+#include "tests/ui/sketch_view.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,19 +77,7 @@ public:
 };
 
 // Draws whatever the test asks, for pictures to compare the table's with.
-class SketchView : public Ui::CView
-{
-public:
-    SketchView(const CRect& size, std::function<void(Ui::CDrawContext*)> sketch)
-    : CView(size)
-    , sketch(std::move(sketch))
-    {
-    }
-    void draw(Ui::CDrawContext* context) override { sketch(context); }
-
-private:
-    std::function<void(Ui::CDrawContext*)> sketch;
-};
+using Ui::Testing::SketchView;
 
 class EventTable : public testing::Test
 {

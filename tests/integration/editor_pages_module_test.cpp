@@ -4,6 +4,7 @@
 
 #include "recording/plugin_ids.h"
 #include "tests/integration/connection_proxy.h"
+#include "tests/support/command_output.h"
 #include "tests/support/event_list.h"
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/plugin_module.h"
@@ -32,20 +33,6 @@ namespace Dravlin::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 class EditorPages : public testing::TestWithParam<bool>
 {
@@ -150,7 +137,7 @@ TEST_P(EditorPages, ATakeDragsOutAsAMidiFile)
     const std::string path(reinterpret_cast<const char*>(drag.bytes.data()));
     EXPECT_TRUE(drag.fileExisted) << "the file is there before the drag starts";
     EXPECT_EQ(fs::path(path).parent_path(), tmp) << "in the temporary folder, by its UTF-8 name";
-    const std::string csv = run("midicsv '" + path + "'");
+    const std::string csv = commandOutput("midicsv '" + path + "'");
     const auto count = [&csv](const std::string& what) {
         int found = 0;
         for (size_t at = csv.find(what); at != std::string::npos; at = csv.find(what, at + 1))

@@ -4,6 +4,7 @@
 #include "recording/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "tests/integration/connection_proxy.h"
+#include "tests/support/command_output.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"
@@ -36,24 +37,10 @@ using ModuleEntryFunc = bool (*)(void*);
 using ModuleExitFunc = bool (*)();
 using GetFactoryFunc = IPluginFactory* (*)();
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 TEST(Module, ExportsTheModuleInterfaceOnly)
 {
     const std::string symbols =
-        run("nm -D --defined-only '" TONQUIL_PLUGIN_PATH "' | awk '{print $3}' | sort");
+        commandOutput("nm -D --defined-only '" TONQUIL_PLUGIN_PATH "' | awk '{print $3}' | sort");
     EXPECT_EQ(symbols, "GetPluginFactory\nModuleEntry\nModuleExit\n");
 }
 
@@ -227,7 +214,7 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
     ASSERT_TRUE(fs::exists(file));
     // An independent reader accepts the file (midicsv is one of the test packages).
     ASSERT_TRUE(fs::exists(TONQUIL_MIDICSV_PATH)) << "midicsv not found when configuring";
-    const std::string csv = run(std::string(TONQUIL_MIDICSV_PATH) + " '" + file.string() + "'");
+    const std::string csv = commandOutput(std::string(TONQUIL_MIDICSV_PATH) + " '" + file.string() + "'");
     EXPECT_NE(csv.find("Note_on_c, 0, 60, 102"), std::string::npos) << csv;
     EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
     fs::remove(file);

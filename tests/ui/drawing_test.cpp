@@ -1,6 +1,7 @@
 // Drawing onto an offscreen frame, checked by reading pixels back.
 
 #include "tests/ui/offscreen_frame.h"
+#include "tests/ui/sketch_view.h"
 #include "ui/drawing/cbitmap.h"
 #include "ui/drawing/cdrawcontext.h"
 #include "ui/drawing/cgraphicspath.h"
@@ -16,19 +17,14 @@
 namespace Ui::Testing {
 namespace {
 
-// A view that draws whatever the test asks for.
-class SketchView : public CView
+// Each sketch draws into the view's own rectangle.
+class RectSketch : public SketchView
 {
 public:
-    SketchView(const CRect& size, std::function<void(CDrawContext*, const CRect&)> sketch)
-    : CView(size)
-    , sketch(std::move(sketch))
+    RectSketch(const CRect& size, std::function<void(CDrawContext*, const CRect&)> draw)
+    : SketchView(size, [this, draw = std::move(draw)](CDrawContext* context) { draw(context, getViewSize()); })
     {
     }
-    void draw(CDrawContext* context) override { sketch(context, getViewSize()); }
-
-private:
-    std::function<void(CDrawContext*, const CRect&)> sketch;
 };
 
 constexpr CColor kRed(255, 0, 0);
@@ -43,7 +39,7 @@ protected:
     {
         frame = std::make_unique<OffscreenFrame>(CRect(0, 0, 100, 60), zoom);
         (*frame)->setBackgroundColor(kGrey);
-        (*frame)->addView(new SketchView(where, std::move(draw)));
+        (*frame)->addView(new RectSketch(where, std::move(draw)));
         frame->render();
     }
 
