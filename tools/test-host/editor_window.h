@@ -32,6 +32,7 @@ public:
     bool setContentScale(double scale);
 
     xcb_window_t window() const { return topLevel; }
+    Steinberg::IPlugView* plugView() const { return view; }
     // The editor's size as the host knows it.
     int width() const { return size.getWidth(); }
     int height() const { return size.getHeight(); }

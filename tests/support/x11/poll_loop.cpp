@@ -54,7 +54,8 @@ void PollLoop::runOnce(Milliseconds limit)
         else
             wake = std::min(wake, entry.due);
     }
-    const auto wait = std::chrono::duration_cast<Milliseconds>(wake - now).count();
+    // Rounded up: a wait cut to 0 ms would spin until the timer is due.
+    const auto wait = std::chrono::ceil<Milliseconds>(wake - now).count();
     ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait, 0)));
 
     // Each callback is looked up again: an earlier one may have removed it.
