@@ -227,7 +227,8 @@ TEST_F(XdndDragTest, DropsTheFileAsAUriOnAnXdndTarget)
     EXPECT_NE(uri.find("%C3%BC"), std::string::npos) << uri;
     EXPECT_EQ(target.line("data"), "data " + escapedLines(uri + "\r\n"));
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(source->callback->results, std::vector<DragOperation>{DragOperation::Copy});
+    EXPECT_EQ(source->callback->results, std::vector<DragOperation>{DragOperation::Copy})
+        << "the target said: " << testing::PrintToString(target.lines);
     ASSERT_FALSE(source->events.empty());
     EXPECT_EQ(source->events.back().kind, "cancel") << "the view hears no release of the drag's press";
     EXPECT_FALSE(client->pointerIsGrabbedElsewhere());
