@@ -205,6 +205,9 @@ int main(int argc, char** argv)
             say("data " + escaped);
             sendTo(source, finished, window, text.empty() ? 0 : 1,
                    text.empty() ? xcb_atom_t{XCB_ATOM_NONE} : copy, 0, 0);
+            // A round trip before leaving: the server may drop what a client sent just before
+            // it closed its connection.
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
             say("finished");
             std::free(event);
             break;
