@@ -281,16 +281,8 @@ void X11PlatformFrame::handleButtonPress(const xcb_button_press_event_t* event)
     if (!pointerGrabbed)
         grabPointer(event->time);
     CPoint at = where;
-    inPress = true;
     frame->platformOnMouseDown(at, CButtonState(state));
-    inPress = false;
-    if (drag)
-    {
-        // The drag owns the pointer from now on; the view that started it hears no more.
-        heldButtons = 0;
-        pointerGrabbed = false;
-        cancelMouse();
-    }
+    handOverToDrag();
 }
 
 void X11PlatformFrame::handleButtonRelease(const xcb_button_release_event_t* event)
@@ -313,8 +305,23 @@ void X11PlatformFrame::handleMotion(const xcb_motion_notify_event_t* event)
     if (event->event != windowId)
         return;
     eventTime = event->time;
+    eventRootX = event->root_x;
+    eventRootY = event->root_y;
     CPoint where = toPoints(event->event_x, event->event_y);
     frame->platformOnMouseMoved(where, CButtonState(heldButtons | modifiersFromX11(event->state)));
+    handOverToDrag();
+}
+
+void X11PlatformFrame::handOverToDrag()
+{
+    if (!dragStarted)
+        return;
+    // The drag owns the pointer from now on; the view that started it hears no more of
+    // this press.
+    dragStarted = false;
+    heldButtons = 0;
+    pointerGrabbed = false;
+    cancelMouse();
 }
 
 void X11PlatformFrame::handleLeave(const xcb_leave_notify_event_t* event)
@@ -353,8 +360,8 @@ void X11PlatformFrame::ungrabPointer()
 bool X11PlatformFrame::doDrag(const DragDescription& description,
                               const SharedPointer<IDragCallback>& callback)
 {
-    // A drag follows a held button: the release is its drop.
-    if (broken || drag || !description.data || !inPress)
+    // A drag follows a held button (from its press or a move): the release is its drop.
+    if (broken || drag || !description.data || heldButtons == 0)
         return false;
     XdndSource::Setup setup;
     setup.connection = connection;
@@ -367,7 +374,8 @@ bool X11PlatformFrame::doDrag(const DragDescription& description,
     setup.rootX = eventRootX;
     setup.rootY = eventRootY;
     drag = XdndSource::start(setup, description, callback);
-    return drag != nullptr;
+    dragStarted = drag != nullptr;
+    return dragStarted;
 }
 
 void X11PlatformFrame::endDragIfDone()

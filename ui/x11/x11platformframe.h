@@ -77,6 +77,7 @@ private:
     void handleMotion(const xcb_motion_notify_event_t* event);
     void handleLeave(const xcb_leave_notify_event_t* event);
     void cancelMouse();
+    void handOverToDrag();
     void grabPointer(uint32_t time);
     void ungrabPointer();
     void endDragIfDone();
@@ -114,7 +115,7 @@ private:
     uint32_t eventTime = XCB_CURRENT_TIME;
     int16_t eventRootX = 0;
     int16_t eventRootY = 0;
-    bool inPress = false;
+    bool dragStarted = false;
 
     std::unique_ptr<XdndSource> drag;
 };

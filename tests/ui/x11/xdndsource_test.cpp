@@ -29,7 +29,7 @@ public:
     std::vector<DragOperation> results;
 };
 
-// Starts a drag of its file whenever it is pressed.
+// Starts a drag of its file when it is pressed, or at the first move of a press.
 class DragSourceView : public ProbeView
 {
 public:
@@ -43,17 +43,30 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override
     {
         ProbeView::onMouseDown(where, buttons);
+        if (!startOnMove)
+            startDrag();
+        return kMouseEventHandled;
+    }
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override
+    {
+        ProbeView::onMouseMoved(where, buttons);
+        if (startOnMove && buttons.isLeftButton())
+            startDrag();
+        return kMouseEventHandled;
+    }
+    void startDrag()
+    {
         auto data = makeOwned<CDropSource>(path.c_str(), static_cast<uint32_t>(path.size() + 1),
                                            IDataPackage::kFilePath);
         const CPoint offset = icon ? CPoint(-icon->getWidth() / 2, -icon->getHeight() / 2) : CPoint();
         started = doDrag(DragDescription(data, offset, icon), callback);
-        return kMouseEventHandled;
     }
 
     std::string path;
     SharedPointer<CBitmap> icon;
     SharedPointer<RecordingDragCallback> callback;
     bool started = false;
+    bool startOnMove = false;
 };
 
 // The drop target program, its report lines read on the test's loop.
@@ -175,13 +188,18 @@ protected:
     {
         client->moveTo(100, 50);
         client->press(1);
-        ASSERT_TRUE(loop.runUntil([&] { return window(frame).isDragging(); }, std::chrono::seconds(5)));
+        if (!source->startOnMove)
+        {
+            ASSERT_TRUE(loop.runUntil([&] { return window(frame).isDragging(); }, std::chrono::seconds(5)));
+        }
         for (int step = 1; step <= 8; ++step)
         {
             client->moveTo(100 + (x - 100) * step / 8, 50 + (y - 50) * step / 8);
             loop.runFor(std::chrono::milliseconds(15));
         }
+        ASSERT_TRUE(window(frame).isDragging());
     }
+    void dropOnce();
     bool waitForEnd()
     {
         return loop.runUntil(
@@ -197,6 +215,18 @@ protected:
 };
 
 TEST_F(XdndDragTest, DropsTheFileAsAUriOnAnXdndTarget)
+{
+    for (const bool onMove : {false, true})
+    {
+        SCOPED_TRACE(onMove ? "drag started by a move" : "drag started by the press");
+        source->startOnMove = onMove;
+        source->callback->results.clear();
+        source->events.clear();
+        dropOnce();
+    }
+}
+
+void XdndDragTest::dropOnce()
 {
     DropTarget target(loop, {"--at", "400,0,300,300"});
     ASSERT_TRUE(target.waitFor("ready"));
