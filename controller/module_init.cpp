@@ -1,8 +1,9 @@
 // What the module does when the host first enters it and when it last leaves it: the editor
 // finds its description and pictures in the bundle beside the module, and the editor's
-// worker threads end with the module.
+// worker threads end with the module, or are left to finish with the module kept loaded.
 
 #include "platform/module_path.h"
+#include "platform/open_url.h"
 #include "sdk/module_entry.h"
 #include "ui/drawing/fontsystem.h"
 #include "ui/tasks/tasks.h"
@@ -17,7 +18,10 @@ bool InitModule()
 
 bool DeinitModule()
 {
-    Ui::Tasks::stopBackgroundQueue();
+    // An update check may still be waiting for the server: it is not waited for, and the
+    // module stays mapped for the threads of ours that still run its code.
+    if (!Ui::Tasks::stopBackgroundQueueWithoutWaiting() || Dravlin::Platform::openUrlStartedReapers())
+        Dravlin::Platform::keepModuleLoaded();
     Ui::setResourceFolder({});
     return true;
 }

@@ -1,10 +1,12 @@
 #include "controller/wrenfold_controller.h"
 
+#include "controller/controller_link.h"
 #include "controller/controller_state.h"
 #include "controller/midi_mapping.h"
 #include "controller/note_expression_types.h"
 #include "controller/parameter_list.h"
 #include "recording/plugin_ids.h"
+#include "editor/single_event_table_delegate.h"
 #include "update/update_endpoint.h"
 
 #include "base/source/fstreamer.h"
@@ -34,15 +36,27 @@ const TChar* pageName(ParamValue value)
 WrenfoldController::WrenfoldController()
 : updateChecker(std::make_unique<UpdateChecker>(kUpdateUserAgent))
 , noteState(std::make_unique<NoteState>())
+, link(std::make_shared<ControllerLink>(this))
 {
 }
 
 WrenfoldController::~WrenfoldController()
 {
+    // First of all: no task may start working on what goes away below.
+    link->detach();
     noteState.reset();
     displayedTake.events.clear();
+    keyboardBitmaps = KeyboardBitmaps();
+    chordHeaderFont = nullptr;
+    tableSummaryFont = nullptr;
+    chordNameFont = nullptr;
+    chordDetailsFont = nullptr;
+    iconSelected = nullptr;
+    iconUnselected = nullptr;
     updateChecker.reset();
     summaries.clear();
+    tableDelegate = nullptr;
+    tableDelegates.clear();
 }
 
 FUnknown* WrenfoldController::createInstance(void*)
@@ -72,6 +86,9 @@ tresult PLUGIN_API WrenfoldController::initialize(FUnknown* context)
 
 tresult PLUGIN_API WrenfoldController::terminate()
 {
+    // Tasks posted before do nothing; those posted after an initialize work again.
+    link->detach();
+    link = std::make_shared<ControllerLink>(this);
     return EditControllerEx1::terminate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/note_state.h"
 #include "editor/keyboard_bitmaps.h"
+#include "editor/take_file_requester.h"
 #include "recording/take.h"
 #include "update/update_checker.h"
 
@@ -27,6 +28,7 @@ class CViewContainer;
 
 namespace Dravlin {
 
+class ControllerLink;
 class SingleEventTableDelegate;
 
 constexpr int32_t kWhiteKeyOverlayCount = 38;
@@ -40,7 +42,8 @@ class WrenfoldController : public Steinberg::Vst::EditControllerEx1,
                            public Ui::VST3EditorDelegate,
                            public Ui::IControlListener,
                            public Ui::ViewListenerAdapter,
-                           public Steinberg::Vst::IMidiMapping
+                           public Steinberg::Vst::IMidiMapping,
+                           public TakeFileRequester
 {
 public:
     WrenfoldController();
@@ -119,7 +122,7 @@ public:
     void showTakeInTable();
     void selectSummary(const TakeSummary& summary);
     // Asks the processor to write the take as a Standard MIDI File at path (UTF-8).
-    void requestSaveTake(const TakeSummary& summary, std::string path);
+    void requestSaveTake(const TakeSummary& summary, std::string path) override;
 
     // The chord and scale page (UI thread), from the 128 held-note flags of one moment.
     void refreshNotesPage(const NoteFlags& flags);
@@ -133,6 +136,8 @@ public:
 
 protected:
     void checkForUpdate();
+    // Where the update text is fetched from.
+    virtual std::string updateTextUrl() const;
 
     // Everything below is touched on the UI thread only.
     std::vector<TakeSummary> summaries;
@@ -165,6 +170,18 @@ protected:
     Take displayedTake;
     TakeSummary selectedSummary;  // start time 0: no take selected
     std::unique_ptr<NoteState> noteState;
+
+private:
+    friend struct NotesInfoTask;
+    friend struct SummaryUpdateTask;
+    friend struct RecResponseTask;
+    friend struct UpdateResultTask;
+
+    // Shared with the tasks posted to the UI thread; replaced when the controller is
+    // terminated, so that tasks of before find it gone.
+    std::shared_ptr<ControllerLink> link;
+    // Every event table's delegate still in use; tableDelegate is the newest.
+    std::vector<std::unique_ptr<SingleEventTableDelegate>> tableDelegates;
 };
 
 }  // namespace Dravlin

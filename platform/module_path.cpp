@@ -52,6 +52,22 @@ std::string modulePath()
 }
 #endif
 
+#if defined(_WIN32)
+void keepModuleLoaded()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&moduleAnchor), &module);
+}
+#else
+void keepModuleLoaded()
+{
+    const std::string path = modulePath();
+    if (!path.empty())
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
+
 std::string bundleResourcesFolder(const std::string& moduleFile)
 {
     const size_t file = moduleFile.rfind('/');

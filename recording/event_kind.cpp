@@ -4,12 +4,17 @@ namespace Dravlin {
 
 DecodedEvent decodeEventKind(const std::vector<uint8_t>& bytes)
 {
+    return decodeEventKind(bytes.data(), bytes.size());
+}
+
+DecodedEvent decodeEventKind(const uint8_t* bytes, size_t count)
+{
     DecodedEvent decoded;
-    if (bytes.empty())
+    if (!bytes || count == 0)
         return decoded;
 
-    decoded.data1 = bytes.size() >= 2 ? bytes[1] : 0;
-    decoded.data2 = bytes.size() >= 3 ? bytes[2] : 0;
+    decoded.data1 = count >= 2 ? bytes[1] : 0;
+    decoded.data2 = count >= 3 ? bytes[2] : 0;
     const uint8_t status = bytes[0];
     decoded.channel = status & 0x0F;
 

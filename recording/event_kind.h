@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct DecodedEvent
     uint8_t data2 = 0;
 };
 
+// A missing second or third byte counts as 0; no bytes at all are Other.
 DecodedEvent decodeEventKind(const std::vector<uint8_t>& bytes);
+// The same for count bytes in place (a recorded event's EventBytes), without copying them.
+DecodedEvent decodeEventKind(const uint8_t* bytes, size_t count);
 
 }  // namespace Dravlin

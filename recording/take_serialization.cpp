@@ -148,4 +148,17 @@ std::vector<uint8_t> serializeSummaries(const std::vector<TakeSummary>& rows)
     return out;
 }
 
+void deserializeSummaries(const uint8_t* data, size_t size, std::vector<TakeSummary>& rows)
+{
+    const size_t count = data ? size / kSummaryRowSize : 0;
+    rows.resize(count);
+    size_t pos = 0;
+    for (TakeSummary& row : rows)
+    {
+        row.startTime = readTakeInt64(data, size, pos);
+        row.eventCount = readTakeInt64(data, size, pos);
+        row.seconds = readTakeDouble(data, size, pos);
+    }
+}
+
 }  // namespace Dravlin

@@ -26,6 +26,9 @@ void appendEventRecord(const RecordedEvent& event, std::vector<uint8_t>& out);
 Take deserializeTake(const uint8_t* data, size_t size);
 
 std::vector<uint8_t> serializeSummaries(const std::vector<TakeSummary>& rows);
+// Whole rows only; a remainder of fewer than kSummaryRowSize bytes is ignored. Reuses the
+// vector's storage, so a caller that keeps it allocates only when the rows grow.
+void deserializeSummaries(const uint8_t* data, size_t size, std::vector<TakeSummary>& rows);
 
 // Bounded reads: when the field fits before `size` it is read and `pos` advances;
 // otherwise the result is 0 and `pos` stays.

@@ -46,7 +46,9 @@ Take& TakeStore::startTake(int32_t index)
 {
     Take& slot = take(index);
     emptyTake(slot);
-    slot.startTime = Platform::currentTimeMillis();
+    const int64_t now = Platform::currentTimeMillis();
+    slot.startTime = now > lastStartTime ? now : lastStartTime + 1;
+    lastStartTime = slot.startTime;
     slot.sampleRate = sampleRate;
     if (storageReserve.storageCount() > 0)
         slot.events.adoptStorage(storageReserve.takeStorage());  // the slot was just emptied

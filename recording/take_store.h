@@ -32,7 +32,9 @@ public:
     const Take* findTake(int64_t startTime) const;
     int32_t countTakes() const;
 
-    // Empties the slot and begins a take there, stamped with the wall clock.
+    // Empties the slot and begins a take there, stamped with the wall clock. The stamp is
+    // the take's identifier, so each take's is later than the one before (by a millisecond
+    // when two begin within one).
     Take& startTake(int32_t index);
     void pushDown();
     // Appends to a take of this store, drawing on the reserve before allocating.
@@ -75,6 +77,7 @@ private:
     int32_t slotCount;
     bool addProgramChangeAtStart;
     bool releaseElsewhere = false;
+    int64_t lastStartTime = 0;
     StorageReserve storageReserve;
 };
 

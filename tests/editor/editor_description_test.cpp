@@ -233,7 +233,7 @@ TEST_F(ShippedDescription, FontsAndTheirFamiliesComeFromTheBundle)
         EXPECT_NE(description->getFont(name), nullptr) << name;
     const auto fonts = description->getFontSystem();
     ASSERT_TRUE(fonts);
-    EXPECT_EQ(familyDrawnFor(*fonts, "PaperMono-Regular"), "JetBrains Mono");
+    EXPECT_EQ(familyDrawnFor(*fonts, "PaperMono-Regular"), "Inconsolata");
     EXPECT_EQ(familyDrawnFor(*fonts, "RocketRegular"), "Inter");
     EXPECT_EQ(familyDrawnFor(*fonts, "sans-serif"), "Inter");
     for (const char* name : {"Chord-Header", "Table-Body", "Table-Summary"})

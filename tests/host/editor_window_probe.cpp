@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         std::printf("FAIL: cannot read the editor's window back\n");
         return 1;
     }
-    if (selectedSegment(first, scale) != 0 || !(at(first, 300, 150, scale) == Rgb{42, 42, 42}))
+    if (selectedSegment(first, scale) != 0 || !(at(first, 223.5, 150, scale) == Rgb{42, 42, 42}))
     {
         std::printf("FAIL: the editor does not show the events page (%s)\n", firstPath.c_str());
         ++failures;

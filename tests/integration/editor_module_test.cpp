@@ -87,8 +87,8 @@ protected:
         int selected = -1;
         for (int i = 0; i < 3; ++i)
         {
-            const Rgba colour = editor.pixel(static_cast<int>((236 + 129.33 * i + 8) * scale),
-                                             static_cast<int>(14 * scale));
+            const Rgba colour =
+                editor.pixel(static_cast<int>((236 + 129.33 * i + 8) * scale), static_cast<int>(14 * scale));
             if (colour == kSelectedSegment)
                 selected = selected < 0 ? i : 99;
             else if (colour != kOtherSegment)
@@ -105,15 +105,14 @@ protected:
     };
     static Page shownPage(const OffscreenEditor& editor)
     {
-        const bool table = editor.pixel(300, 150) == kTablePanel;
+        // The border of the event table's panel, a white key of the big keyboard, a button.
+        const bool table = editor.pixel(223, 150) == kTablePanel;
+        const Rgba key = editor.pixel(24, 451);
+        const bool keyboard = key.red > 200 && key.green > 200 && key.blue > 200;
         const bool button = editor.pixel(226, 285) == kButton;
-        if (table && !button)
-            return Page::Events;
-        if (button && !table)
-            return Page::Settings;
-        if (!table && !button)
-            return Page::Chord;
-        return Page::Unknown;
+        if (table + keyboard + button != 1)
+            return Page::Unknown;
+        return table ? Page::Events : keyboard ? Page::Chord : Page::Settings;
     }
 
     PluginModule module{TONQUIL_PLUGIN_PATH};
@@ -149,7 +148,8 @@ TEST_F(EditorModule, PagesFollowMainModeFromTheHost)
         ParamValue value;
         int segment;
         Page page;
-    } cases[] = {{0.5, 1, Page::Chord}, {1.0, 2, Page::Settings}, {0.0, 0, Page::Events}, {0.5, 1, Page::Chord}};
+    } cases[] = {
+        {0.5, 1, Page::Chord}, {1.0, 2, Page::Settings}, {0.0, 0, Page::Events}, {0.5, 1, Page::Chord}};
     for (const Case& c : cases)
     {
         ASSERT_EQ(controller->setParamNormalized(kParamMainMode, c.value), kResultOk);

@@ -103,7 +103,7 @@ TEST_F(EditorOnX11, OpensOnlyOnTheHostsRunLoop)
         EXPECT_EQ(display->children(window.window()).size(), 1u) << "the editor's window";
         loop.runFor(std::chrono::milliseconds(60));
         display->sync();
-        EXPECT_EQ(pixel(window.window(), 300, 150), 0x2a2a2au) << "the events page's table is drawn";
+        EXPECT_EQ(pixel(window.window(), 223, 150), 0x2a2a2au) << "the events page's table is drawn";
         window.close();
         display->sync();
         EXPECT_EQ(runLoop.registered(), 0u);
@@ -132,8 +132,7 @@ TEST_F(EditorOnX11, TwoInstancesShowTheirEditorsAtOnce)
     loop.runFor(std::chrono::milliseconds(120));
     display->sync();
     EXPECT_EQ(pixel(one.window(), 226, 285), 0x242424u) << "the settings page's button";
-    EXPECT_NE(pixel(two.window(), 300, 150), 0x2a2a2au) << "not the events page";
-    EXPECT_NE(pixel(two.window(), 226, 285), 0x242424u) << "not the settings page";
+    EXPECT_GT(pixel(two.window(), 24, 451) & 0xff, 200u) << "the chord and scale page's keyboard";
     EXPECT_EQ(first.controller()->getParamNormalized(1), 1.0);
     EXPECT_EQ(second.controller()->getParamNormalized(1), 0.5);
     one.close();

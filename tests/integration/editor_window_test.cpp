@@ -157,17 +157,17 @@ int selectedSegment(const Picture& picture, double scale)
     return selected;
 }
 
+// The border of the event table's panel (one point wide, probed in its middle), a white key
+// of the big keyboard, a button of the settings page.
 std::string shownPage(const Picture& picture, double scale)
 {
-    const bool table = picture.at(300 * scale, 150 * scale) == kTablePanel;
+    const bool table = picture.at(223.5 * scale, 150 * scale) == kTablePanel;
+    const Rgb key = picture.at(24 * scale, 451 * scale);
+    const bool keyboard = key.red > 200 && key.green > 200 && key.blue > 200;
     const bool button = picture.at(226 * scale, 285 * scale) == kButton;
-    if (table && !button)
-        return "events";
-    if (button && !table)
-        return "settings";
-    if (!table && !button)
-        return "chord";
-    return "unknown";
+    if (table + keyboard + button != 1)
+        return "unknown";
+    return table ? "events" : keyboard ? "chord" : "settings";
 }
 
 std::vector<std::string> words(const std::string& line)

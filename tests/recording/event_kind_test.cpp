@@ -1,5 +1,7 @@
 #include "recording/event_kind.h"
 
+#include "recording/event_bytes.h"
+
 #include <gtest/gtest.h>
 
 namespace Dravlin {
@@ -35,13 +37,38 @@ TEST(DecodeEventKind, StatusBytesAndDataBytes)
     };
     for (const Case& c : cases)
     {
-        const DecodedEvent d = decodeEventKind(c.bytes);
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        EXPECT_EQ(d.kind, c.kind);
-        EXPECT_EQ(d.channel, c.channel);
-        EXPECT_EQ(d.data1, c.data1);
-        EXPECT_EQ(d.data2, c.data2);
+        // The bytes of a vector, and those of a recorded event read in place.
+        const EventBytes recorded(c.bytes);
+        for (const DecodedEvent& d :
+             {decodeEventKind(c.bytes), decodeEventKind(recorded.data(), recorded.size())})
+        {
+            EXPECT_EQ(d.kind, c.kind);
+            EXPECT_EQ(d.channel, c.channel);
+            EXPECT_EQ(d.data1, c.data1);
+            EXPECT_EQ(d.data2, c.data2);
+        }
     }
+}
+
+TEST(DecodeEventKind, InPlaceReadsOnlyTheBytesItIsGiven)
+{
+    // A long message kept out of line, and a note on of which only the status byte counts.
+    std::vector<uint8_t> sysex(40, 0x11);
+    sysex.front() = 0xF0;
+    sysex.back() = 0xF7;
+    const EventBytes recorded(sysex);
+    ASSERT_FALSE(recorded.isInline());
+    EXPECT_EQ(decodeEventKind(recorded.data(), recorded.size()).kind, System);
+
+    const uint8_t noteOn[] = {0x93, 0x3C, 0x64};
+    const DecodedEvent statusOnly = decodeEventKind(noteOn, 1);
+    EXPECT_EQ(statusOnly.kind, NoteOff) << "a velocity that is not there counts as 0";
+    EXPECT_EQ(statusOnly.channel, 3);
+    EXPECT_EQ(statusOnly.data1, 0);
+
+    EXPECT_EQ(decodeEventKind(nullptr, 3).kind, Other);
+    EXPECT_EQ(decodeEventKind(noteOn, 0).kind, Other);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace Dravlin {
 namespace {
 
@@ -42,18 +45,38 @@ TEST(TakeStore, StartTakeResetsTheSlotAndOpensWithAProgramChange)
     for (int i = 0; i < 20; ++i)
         first.events.push_back(event({0x90, 60, 100}, 1000 + i, 3.0));
 
+    const int64_t firstStart = first.startTime;
     const int64_t before = Platform::currentTimeMillis();
     Take& take = store.startTake(0);
     const int64_t after = Platform::currentTimeMillis();
 
     EXPECT_GE(take.startTime, before);
-    EXPECT_LE(take.startTime, after);
+    EXPECT_LE(take.startTime, std::max(after, firstStart + 1));
     EXPECT_EQ(take.sampleRate, 48000.0f);
     ASSERT_EQ(take.events.size(), 1u);
     EXPECT_EQ(take.events[0].bytes, (Bytes{0xC0, 0x00}));
     EXPECT_EQ(take.events[0].samplePos, 0);
     EXPECT_EQ(take.events[0].ppq, 0.0);
     EXPECT_EQ(take.events[0].tempo, 96.0);
+}
+
+// A take's start time is its identifier in messages and in the take list: takes that begin
+// within one millisecond (a loop and a note in one block) must still be told apart.
+TEST(TakeStore, TakesBegunWithinOneMillisecondHaveStartTimesOfTheirOwn)
+{
+    TakeStore store(kTakeSlotCount, true);
+    int64_t previous = 0;
+    for (int i = 0; i < 50; ++i)
+    {
+        store.pushDown();
+        const int64_t start = store.startTake(0).startTime;
+        EXPECT_GT(start, previous) << i;
+        previous = start;
+    }
+    std::set<int64_t> kept;
+    for (int slot = 0; slot < kTakeSlotCount; ++slot)
+        kept.insert(store.take(slot).startTime);
+    EXPECT_EQ(kept.size(), static_cast<size_t>(kTakeSlotCount));
 }
 
 TEST(TakeStore, StartTakeWithoutProgramChangeOpensEmpty)

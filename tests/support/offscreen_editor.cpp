@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Dravlin::Testing {
 
@@ -81,6 +82,11 @@ int32_t OffscreenEditor::mouseUp(double x, double y, uint32_t buttons)
     return window.mouseUp ? window.mouseUp(window.window, x, y, buttons) : 0;
 }
 
+int32_t OffscreenEditor::wheel(double x, double y, float distance)
+{
+    return window.wheel ? window.wheel(window.window, x, y, distance, 0) : 0;
+}
+
 void OffscreenEditor::click(double x, double y, uint32_t buttons)
 {
     mouseDown(x, y, buttons);
@@ -91,7 +97,10 @@ int OffscreenEditor::startDrag(void* host, int32_t type, const void* data, uint3
 {
     auto* self = static_cast<OffscreenEditor*>(host);
     const auto* bytes = static_cast<const uint8_t*>(data);
-    self->startedDrags.push_back({type, std::vector<uint8_t>(bytes, bytes + size)});
+    bool existed = false;
+    if (type == 0 && size > 0 && bytes[size - 1] == 0)
+        existed = std::filesystem::exists(reinterpret_cast<const char*>(bytes));
+    self->startedDrags.push_back({type, std::vector<uint8_t>(bytes, bytes + size), existed});
     return 1;
 }
 

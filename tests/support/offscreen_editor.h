@@ -50,12 +50,15 @@ public:
     void click(double x, double y, uint32_t buttons = UiOffscreenLeftButton);
     int32_t mouseDown(double x, double y, uint32_t buttons = UiOffscreenLeftButton);
     int32_t mouseUp(double x, double y, uint32_t buttons = UiOffscreenLeftButton);
+    // distance > 0 scrolls up.
+    int32_t wheel(double x, double y, float distance);
 
     // What views handed to the drag so far: type and bytes.
     struct Drag
     {
         int32_t type;
         std::vector<uint8_t> bytes;
+        bool fileExisted;  // for a file path: whether the file was there as the drag began
     };
     const std::vector<Drag>& drags() const { return startedDrags; }
 

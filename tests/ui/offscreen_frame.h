@@ -15,11 +15,11 @@
 
 namespace Ui::Testing {
 
-// The fonts the toolkit tests draw with: Debian's Inter and JetBrains Mono, under the
+// The fonts the toolkit tests draw with: Debian's Inter and Inconsolata, under the
 // names the tests use.
 inline std::shared_ptr<FontSystem> testFonts()
 {
-    return FontSystem::get(TONQUIL_TEST_FONT_DIR, {{"sans-serif", "Inter"}, {"monospace", "JetBrains Mono"}});
+    return FontSystem::get(TONQUIL_TEST_FONT_DIR, {{"sans-serif", "Inter"}, {"monospace", "Inconsolata"}});
 }
 
 // A frame open in an image, drawn and probed pixel by pixel.

@@ -94,5 +94,48 @@ TEST(BackgroundQueue, StopsAndStartsAgain)
     Tasks::stopBackgroundQueue();
 }
 
+TEST(BackgroundQueue, StoppingWithoutWaitingLeavesABusyTaskToFinishAlone)
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool started = false, release = false;
+    std::atomic<bool> finished{false};
+    std::atomic<int> neverStarted{0};
+    Tasks::schedule(Tasks::backgroundQueue(), [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        started = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+        finished = true;
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait(lock, [&] { return started; });
+    }
+    for (int i = 0; i < 8; ++i)
+        Tasks::schedule(Tasks::backgroundQueue(), [&neverStarted] { ++neverStarted; });
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Tasks::stopBackgroundQueueWithoutWaiting()) << "one worker was busy";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << "and nobody waited for it";
+    EXPECT_FALSE(finished.load());
+
+    // The queue works again at once, on new workers.
+    std::atomic<bool> later{false};
+    Tasks::schedule(Tasks::backgroundQueue(), [&later] { later = true; });
+    Tasks::waitForBackgroundTasks();
+    EXPECT_TRUE(later.load());
+
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    while (!finished.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_LE(neverStarted.load(), 8);
+    EXPECT_TRUE(Tasks::stopBackgroundQueueWithoutWaiting()) << "nothing busy now";
+}
+
 }  // namespace
 }  // namespace Ui::Testing

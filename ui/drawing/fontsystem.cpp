@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -35,8 +36,9 @@ std::string configurationText(const std::string& fontDirectory, const std::vecto
 {
     std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                       "<fontconfig>\n";
+    // fontconfig reads a relative folder against the current directory, which is not ours.
     if (!fontDirectory.empty())
-        xml += "<dir>" + xmlEscaped(fontDirectory) + "</dir>\n";
+        xml += "<dir>" + xmlEscaped(std::filesystem::absolute(fontDirectory).lexically_normal().string()) + "</dir>\n";
     // The user's own font cache, where fontconfig keeps it anyway; without one it complains.
     xml += "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n";
     for (const auto& alias : aliases)

@@ -24,5 +24,8 @@ size_t pendingMainTasks();
 void waitForBackgroundTasks();
 // Ends the worker threads once their tasks are done; later posts start them again.
 void stopBackgroundQueue();
+// Ends the idle worker threads, drops the tasks that have not started and lets the busy
+// workers finish on their own; false when some were busy (their code must stay loaded).
+bool stopBackgroundQueueWithoutWaiting();
 
 }  // namespace Ui::Tasks

@@ -140,8 +140,10 @@ void X11PlatformFrame::close()
     {
         if (windowId != XCB_WINDOW_NONE && !broken)
         {
+            // Gone from the server before this returns: the host may look at, or destroy,
+            // its own window next.
             xcb_destroy_window(connection, windowId);
-            xcb_flush(connection);
+            sync();
         }
         xcb_disconnect(connection);
     }
