@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace Dravlin::Testing {
 namespace {
@@ -283,6 +284,143 @@ TEST_F(EditorWindow, ClicksOnThePageSelectorSwitchPages)
         }
         EXPECT_EQ(host.finish(), 0);
     }
+}
+
+// What a drop target program reports, a line at a time, read within a time-out.
+class DropTargetProcess
+{
+public:
+    explicit DropTargetProcess(const std::string& display, const std::string& geometry)
+    {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            return;
+        pid = spawnProgram(TONQUIL_DROP_TARGET_PATH, {"--at", geometry}, {"DISPLAY=" + display}, -1, out[1]);
+        ::close(out[1]);
+        fromTarget = out[0];
+    }
+    ~DropTargetProcess()
+    {
+        if (pid > 0)
+        {
+            ::kill(pid, SIGTERM);
+            waitOrKill(pid, 5000);
+        }
+        if (fromTarget >= 0)
+            ::close(fromTarget);
+    }
+    // The first line starting with prefix, or "" when none comes in time.
+    std::string waitFor(const std::string& prefix, int timeoutMs = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;)
+        {
+            for (size_t newline; (newline = buffer.find('\n')) != std::string::npos;)
+            {
+                const std::string line = buffer.substr(0, newline);
+                buffer.erase(0, newline + 1);
+                seen.push_back(line);
+                if (line.compare(0, prefix.size(), prefix) == 0)
+                    return line;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count();
+            pollfd p{fromTarget, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
+                return {};
+            char chunk[4096];
+            const ssize_t n = ::read(fromTarget, chunk, sizeof chunk);
+            if (n <= 0)
+                return {};
+            buffer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    std::vector<std::string> seen;
+
+private:
+    pid_t pid = -1;
+    int fromTarget = -1;
+    std::string buffer;
+};
+
+// The path of a file:// URI, its percent-escapes decoded.
+std::string pathOfFileUri(const std::string& uri)
+{
+    const std::string scheme = "file://";
+    if (uri.compare(0, scheme.size(), scheme) != 0)
+        return {};
+    std::string path;
+    for (size_t i = scheme.size(); i < uri.size(); ++i)
+    {
+        if (uri[i] == '%' && i + 2 < uri.size())
+        {
+            path += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            path += uri[i];
+    }
+    return path;
+}
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r"))
+    {
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            out.append(chunk, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// A take recorded from the host's playing is dragged by its icon out of the editor's window
+// into another program, which receives the take as a MIDI file.
+TEST_F(EditorWindow, ATakeDraggedOutArrivesAsAMidiFile)
+{
+    XTestClient input(server->display());
+    ASSERT_TRUE(input.ok());
+    TestHostProcess host(server->display(), {});
+    ASSERT_TRUE(host.started());
+    ASSERT_EQ(words(host.readLine()).at(0), "ready");
+    // A few beats of chords make a take; its row shows at the top of the list.
+    ASSERT_EQ(host.command("wait 1500"), "ok wait");
+    ASSERT_EQ(host.command("screenshot " + shot("window-take")), "ok screenshot 640x478");
+    DropTargetProcess target(server->display(), "800,100,400,400");
+    ASSERT_NE(target.waitFor("ready"), "");
+
+    // The row's icon: 170 points in and 31 down from the row's corner.
+    const int iconX = 12 + 170, iconY = 61 + 31;
+    input.moveTo(iconX, iconY);
+    input.press(1);
+    for (int step = 1; step <= 10; ++step)
+    {
+        input.moveTo(iconX + (1000 - iconX) * step / 10, iconY + (300 - iconY) * step / 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(target.waitFor("position"), "") << "the drag reached the target";
+    // The screen while the take hangs under the pointer, its icon beside the target.
+    input.writePng(input.root(), shot("window-drag-screen"));
+    input.release(1);
+    const std::string data = target.waitFor("data");
+    ASSERT_NE(target.waitFor("finished"), "") << testing::PrintToString(target.seen);
+
+    ASSERT_EQ(data.compare(0, 5, "data "), 0);
+    const std::string list = data.substr(5);
+    ASSERT_GE(list.size(), 4u);
+    EXPECT_EQ(list.substr(list.size() - 4), "\\r\\n") << "one URI, its line ended by CR LF";
+    const std::string uri = list.substr(0, list.size() - 4);
+    EXPECT_EQ(uri.find("%7B"), uri.find("vstMIDI") + 7) << "braces percent-encoded: " << uri;
+    const std::string path = pathOfFileUri(uri);
+    ASSERT_TRUE(fs::exists(path)) << uri;
+    const std::string csv = run(std::string(TONQUIL_MIDICSV_PATH) + " '" + path + "'");
+    EXPECT_NE(csv.find("Note_on_c"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
+    fs::remove(path);
+    EXPECT_EQ(host.finish(), 0);
 }
 
 TEST_F(EditorWindow, OpenedAndClosed200TimesWhilePlayingLeavesNothingBehind)
