@@ -3,8 +3,10 @@
 // TYPE...", "position X Y", "leave", "drop", "data TEXT" (CR and LF written as \r and \n)
 // and "finished", then exits after a drop.
 //
-//   tonquil-drop-target --at X,Y,W,H [--silent] [--reject] [--timeout SECONDS]
-// --silent never answers (a target that hangs); --reject answers that it takes nothing.
+//   tonquil-drop-target --at X,Y,W,H [--silent] [--reject] [--proxy] [--timeout SECONDS]
+// --silent never answers (a target that hangs); --reject answers that it takes nothing;
+// --proxy has the window name, in XdndProxy, a window of another connection that takes the
+// messages (and is the one that is XdndAware); the enter line then ends "via-proxy".
 
 #include <xcb/xcb.h>
 
@@ -70,7 +72,7 @@ void sendTo(xcb_window_t to, xcb_atom_t type, uint32_t d0, uint32_t d1, uint32_t
 int main(int argc, char** argv)
 {
     int x = 0, y = 0, w = 300, h = 300;
-    bool silent = false, reject = false;
+    bool silent = false, reject = false, proxied = false;
     int timeout = 30;
     for (int i = 1; i < argc; ++i)
     {
@@ -81,12 +83,15 @@ int main(int argc, char** argv)
             silent = true;
         else if (arg == "--reject")
             reject = true;
+        else if (arg == "--proxy")
+            proxied = true;
         else if (arg == "--timeout" && i + 1 < argc)
             timeout = std::atoi(argv[++i]);
         else
         {
-            std::fprintf(stderr,
-                         "usage: tonquil-drop-target --at X,Y,W,H [--silent] [--reject] [--timeout S]\n");
+            std::fprintf(
+                stderr,
+                "usage: tonquil-drop-target --at X,Y,W,H [--silent] [--reject] [--proxy] [--timeout S]\n");
             return 2;
         }
     }
@@ -107,7 +112,25 @@ int main(int argc, char** argv)
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     const uint32_t version = 5;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, aware, XCB_ATOM_ATOM, 32, 1, &version);
+    xcb_connection_t* proxyConnection = nullptr;
+    if (proxied)
+    {
+        proxyConnection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(proxyConnection))
+            return 1;
+        const xcb_atom_t proxyAtom = atom("XdndProxy");
+        const xcb_window_t proxy = xcb_generate_id(proxyConnection);
+        xcb_create_window(proxyConnection, 0, proxy, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(proxyConnection, XCB_PROP_MODE_REPLACE, proxy, proxyAtom, XCB_ATOM_WINDOW, 32, 1,
+                            &proxy);
+        xcb_change_property(proxyConnection, XCB_PROP_MODE_REPLACE, proxy, aware, XCB_ATOM_ATOM, 32, 1,
+                            &version);
+        std::free(xcb_get_input_focus_reply(proxyConnection, xcb_get_input_focus(proxyConnection), nullptr));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, proxyAtom, XCB_ATOM_WINDOW, 32, 1, &proxy);
+    }
+    else
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, aware, XCB_ATOM_ATOM, 32, 1, &version);
     xcb_map_window(c, window);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     say("ready " + std::to_string(window));
@@ -117,13 +140,21 @@ int main(int argc, char** argv)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
     while (std::chrono::steady_clock::now() < end)
     {
+        // XDND messages come to the proxy's connection when there is one.
+        bool viaProxy = false;
         xcb_generic_event_t* event = xcb_poll_for_event(c);
+        if (!event && proxyConnection)
+        {
+            event = xcb_poll_for_event(proxyConnection);
+            viaProxy = event != nullptr;
+        }
         if (!event)
         {
             if (xcb_connection_has_error(c))
                 return 1;
-            pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-            ::poll(&p, 1, 100);
+            pollfd p[2] = {{xcb_get_file_descriptor(c), POLLIN, 0},
+                           {proxyConnection ? xcb_get_file_descriptor(proxyConnection) : -1, POLLIN, 0}};
+            ::poll(p, 2, 100);
             continue;
         }
         const uint8_t kind = event->response_type & 0x7f;
@@ -159,6 +190,8 @@ int main(int argc, char** argv)
                     line += " " + atomName(type);
                     offered = offered || type == uriList;
                 }
+                if (viaProxy)
+                    line += " via-proxy";
                 say(line);
             }
             else if (m->type == position)
@@ -214,6 +247,8 @@ int main(int argc, char** argv)
         }
         std::free(event);
     }
+    if (proxyConnection)
+        xcb_disconnect(proxyConnection);
     xcb_disconnect(c);
     return 0;
 }

@@ -199,7 +199,7 @@ protected:
         }
         ASSERT_TRUE(window(frame).isDragging());
     }
-    void dropOnce();
+    void dropOnce(bool proxy);
     bool waitForEnd()
     {
         return loop.runUntil(
@@ -216,19 +216,30 @@ protected:
 
 TEST_F(XdndDragTest, DropsTheFileAsAUriOnAnXdndTarget)
 {
-    for (const bool onMove : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(onMove ? "drag started by a move" : "drag started by the press");
-        source->startOnMove = onMove;
+        const char* what;
+        bool onMove;
+        bool proxy;
+    } cases[] = {{"drag started by the press", false, false},
+                 {"drag started by a move", true, false},
+                 {"target behind an XdndProxy", false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        source->startOnMove = c.onMove;
         source->callback->results.clear();
         source->events.clear();
-        dropOnce();
+        dropOnce(c.proxy);
     }
 }
 
-void XdndDragTest::dropOnce()
+void XdndDragTest::dropOnce(bool proxy)
 {
-    DropTarget target(loop, {"--at", "400,0,300,300"});
+    std::vector<std::string> arguments = {"--at", "400,0,300,300"};
+    if (proxy)
+        arguments.push_back("--proxy");
+    DropTarget target(loop, arguments);
     ASSERT_TRUE(target.waitFor("ready"));
     const std::vector<xcb_window_t> before = client->children(client->root());
 
@@ -249,8 +260,9 @@ void XdndDragTest::dropOnce()
     ASSERT_TRUE(target.waitFor("finished"));
     ASSERT_TRUE(waitForEnd());
 
-    EXPECT_EQ(target.line("enter"),
-              "enter version=5 list text/uri-list text/plain;charset=utf-8 UTF8_STRING text/plain")
+    EXPECT_EQ(target.line("enter"), std::string("enter version=5 list text/uri-list text/plain;charset=utf-8 "
+                                                "UTF8_STRING text/plain")
+                                        + (proxy ? " via-proxy" : ""))
         << "four types: the target reads them from XdndTypeList";
     const std::string uri = fileUriFromPath(file);
     EXPECT_NE(uri.find("%7B0A1B%7D"), std::string::npos) << uri;
@@ -310,6 +322,11 @@ TEST_F(XdndDragTest, ATargetThatNeverAnswersDoesNotKeepThePointer)
     pressAndMoveTo(500, 100);
     ASSERT_TRUE(target.waitFor("position"));
     EXPECT_TRUE(client->pointerIsGrabbedElsewhere());
+    loop.runFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(std::count_if(target.lines.begin(), target.lines.end(),
+                            [](const std::string& l) { return l.compare(0, 8, "position") == 0; }),
+              1)
+        << "no next position before the target's status";
     ASSERT_TRUE(loop.runUntil([&] { return !source->callback->results.empty(); },
                               XdndSource::kStatusTimeout + std::chrono::seconds(2)));
     EXPECT_EQ(source->callback->results, std::vector<DragOperation>{DragOperation::None});
