@@ -9,6 +9,20 @@ using namespace Steinberg::Vst;
 
 namespace Dravlin::TestHost {
 
+tresult PLUGIN_API HostContext::queryInterface(const TUID iid, void** object)
+{
+    if (!object)
+        return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid)
+        || FUnknownPrivate::iidEqual(iid, IHostApplication::iid))
+    {
+        *object = static_cast<IHostApplication*>(this);
+        return kResultOk;
+    }
+    *object = nullptr;
+    return kNoInterface;
+}
+
 PluginInstance::PluginInstance(const std::string& modulePath)
 : module(modulePath)
 {

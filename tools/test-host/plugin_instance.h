@@ -21,6 +21,28 @@
 
 namespace Dravlin::TestHost {
 
+// The host context both components get. Both threads ask it for messages at once, so it
+// keeps no reference count: it outlives the components it is given to.
+class HostContext : public Steinberg::Vst::IHostApplication
+{
+public:
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
+    {
+        return messages.getName(name);
+    }
+    Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID cid, Steinberg::TUID iid,
+                                                 void** obj) override
+    {
+        return messages.createInstance(cid, iid, obj);
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    Testing::TestHostApplication messages;
+};
+
 class PluginInstance : public Steinberg::Vst::IComponentHandler
 {
 public:
@@ -50,7 +72,7 @@ public:
 
 private:
     Testing::PluginModule module;
-    Testing::TestHostApplication host;
+    HostContext host;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* edit = nullptr;
     Steinberg::Vst::IAudioProcessor* audio = nullptr;
