@@ -100,14 +100,19 @@ void fullFrame(benchmark::State& state, double zoom)
     open.controller->setParamNormalized(1, static_cast<double>(state.range(0)) / 2);
     platform->tick();
     platform->sync();
+    const uint64_t framesBefore = platform->framesDrawn();
     for (auto _ : state)
     {
         open.frame()->invalid();
-        benchmark::DoNotOptimize(platform->render());
+        // As the timer would: the server's report on the last frame, then this one.
+        benchmark::DoNotOptimize(platform->tick());
         // Until the server has put the picture on the window.
         platform->sync();
     }
     state.counters["pixels"] = platform->pixelWidth() * platform->pixelHeight();
+    // 1 when every iteration drew a whole frame.
+    state.counters["frames_per_iteration"] =
+        static_cast<double>(platform->framesDrawn() - framesBefore) / static_cast<double>(state.iterations());
 }
 
 void BM_X11FullFrameZoom1(benchmark::State& state)

@@ -3,6 +3,7 @@
 #include "ui/drawing/cdrawcontext.h"
 #include "ui/tasks/tasks.h"
 #include "ui/views/dragging.h"
+#include "ui/x11/x11shmimage.h"
 #include "ui/x11/xcbreply.h"
 #include "ui/x11/xdndsource.h"
 
@@ -104,12 +105,38 @@ bool X11PlatformFrame::open(uint32_t parent)
         return false;
     windowSurface =
         cairo_xcb_surface_create(connection, windowId, visual, std::max(width, 1), std::max(height, 1));
+    findDirectUpload();
     if (cairo_surface_status(windowSurface) != CAIRO_STATUS_SUCCESS)
         return false;
 
     eventsRegistered = runLoop->registerEventHandler(xcb_get_file_descriptor(connection), this);
     timerRegistered = runLoop->registerTimer(kTimerMilliseconds, this);
     return eventsRegistered && timerRegistered;
+}
+
+void X11PlatformFrame::findDirectUpload()
+{
+    // The image can go to the server as it is when the screen keeps its pixels the same way:
+    // 24 bits of colour in 32-bit pixels, red highest, in this machine's byte order.
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const uint16_t probe = 1;
+    const bool littleEndian = *reinterpret_cast<const uint8_t*>(&probe) == 1;
+    bool fits = screen->root_depth == 24 && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR
+                && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff
+                && (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == littleEndian;
+    bool thirtyTwoBits = false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem; xcb_format_next(&format))
+    {
+        if (format.data->depth == 24)
+            thirtyTwoBits = format.data->bits_per_pixel == 32;
+    }
+    if (fits && thirtyTwoBits)
+    {
+        gc = xcb_generate_id(connection);
+        if (!xcbSucceeded(connection, xcb_create_gc_checked(connection, gc, windowId, 0, nullptr)))
+            gc = XCB_NONE;
+    }
+    directUpload = gc != XCB_NONE;
 }
 
 void X11PlatformFrame::close()
@@ -136,6 +163,10 @@ void X11PlatformFrame::close()
     if (backing)
         cairo_surface_destroy(backing);
     backing = nullptr;
+    shared.reset();
+    if (connection && gc != XCB_NONE && !broken)
+        xcb_free_gc(connection, gc);
+    gc = XCB_NONE;
     if (connection)
     {
         if (windowId != XCB_WINDOW_NONE && !broken)
@@ -228,6 +259,8 @@ void X11PlatformFrame::connectionBroke()
 
 void X11PlatformFrame::handleEvent(const xcb_generic_event_t* event)
 {
+    if (shared && shared->handleEvent(event))
+        return;
     if (drag && drag->handleEvent(event))
         return;
     switch (event->response_type & 0x7f)
@@ -428,8 +461,17 @@ bool X11PlatformFrame::ensureBacking()
         return true;
     if (backing)
         cairo_surface_destroy(backing);
-    backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    backing = nullptr;
+    shared.reset();
     drawAll = true;
+    // Memory shared with the server where it can be had: the frame then travels without
+    // being copied through the connection.
+    if (directUpload)
+        shared = X11ShmImage::create(connection, w, h);
+    if (shared)
+        backing = cairo_surface_reference(shared->surface());
+    else
+        backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     return cairo_surface_status(backing) == CAIRO_STATUS_SUCCESS;
 }
 
@@ -450,6 +492,9 @@ size_t X11PlatformFrame::render()
     if (!ensureBacking())
         return 0;
     if (!drawAll && !frame->platformHasInvalidRects())
+        return 0;
+    // The server still copies the last frame out of the shared image: the next waits.
+    if (shared && shared->busy())
         return 0;
     std::vector<PixelRect> dirty;
     size_t drawn = 0;
@@ -485,15 +530,24 @@ void X11PlatformFrame::copyToWindow(const std::vector<PixelRect>& rects)
 {
     if (!backing || !windowSurface || rects.empty())
         return;
-    cairo_t* cr = cairo_create(windowSurface);
-    for (const PixelRect& rect : rects)
-        cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backing, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(windowSurface);
+    if (shared)
+    {
+        for (size_t i = 0; i < rects.size(); ++i)
+            shared->put(windowId, gc, rects[i].x, rects[i].y, rects[i].width, rects[i].height,
+                        i + 1 == rects.size());
+    }
+    else
+    {
+        cairo_t* cr = cairo_create(windowSurface);
+        for (const PixelRect& rect : rects)
+            cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, backing, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(windowSurface);
+    }
     xcb_flush(connection);
 }
 

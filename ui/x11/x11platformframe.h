@@ -17,6 +17,7 @@ struct _cairo_device;
 namespace Ui {
 
 class XdndSource;
+class X11ShmImage;
 
 // A frame's window on X11: a child of the host's window on a connection of its own, so that
 // nothing of it touches the host's connection or the process's X state. It waits on the
@@ -86,6 +87,7 @@ private:
     void applySize();
     bool ensureBacking();
     PixelRect toPixels(const CRect& points) const;
+    void findDirectUpload();
     void copyToWindow(const std::vector<PixelRect>& rects);
     CPoint toPoints(int32_t x, int32_t y) const;
 
@@ -102,6 +104,11 @@ private:
 
     _cairo_surface* windowSurface = nullptr;
     _cairo_surface* backing = nullptr;
+    // The image lies in memory shared with the server where the screen's pixel layout is the
+    // image's (directUpload); otherwise it is copied through cairo's xcb surface.
+    std::unique_ptr<X11ShmImage> shared;
+    bool directUpload = false;
+    xcb_gcontext_t gc = XCB_NONE;
     std::vector<PixelRect> exposed;
     int32_t width = 0;
     int32_t height = 0;

@@ -118,7 +118,7 @@ int waitOrKill(pid_t pid, int timeoutMs)
     return -1;
 }
 
-XvfbServer::XvfbServer(int width, int height)
+XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& extraArguments)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -130,10 +130,11 @@ XvfbServer::XvfbServer(int width, int height)
     const int writeEnd = ::fcntl(fds[1], F_DUPFD, 10);
     ::close(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid = spawnProgram("Xvfb",
-                       {"-displayfd", std::to_string(writeEnd), "-screen", "0", screen, "-nolisten", "tcp",
-                        "-noreset", "-nocursor"},
-                       {});
+    std::vector<std::string> arguments = {
+        "-displayfd", std::to_string(writeEnd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+        "-nocursor"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    pid = spawnProgram("Xvfb", arguments, {});
     ::close(writeEnd);
     if (pid < 0)
     {

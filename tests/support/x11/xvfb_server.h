@@ -15,7 +15,8 @@ class XvfbServer
 public:
     // Starts Xvfb with one screen of the size given (pixels, depth 24). When it cannot
     // start, display() is empty and problem() says why.
-    explicit XvfbServer(int width = 2560, int height = 1600);
+    explicit XvfbServer(int width = 2560, int height = 1600,
+                        const std::vector<std::string>& extraArguments = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -7,6 +7,8 @@
 
 #include <dirent.h>
 
+#include <cstring>
+
 namespace Ui::Testing {
 namespace {
 
@@ -225,6 +227,45 @@ TEST_F(X11FrameTest, ClosingGivesBackTheWindowTheConnectionAndTheHandlers)
         EXPECT_TRUE(client->children(parents.back()).empty()) << "round " << round;
     }
     EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+TEST_F(X11FrameTest, DrawsThroughTheConnectionWhereTheServerSharesNoMemory)
+{
+    // A server without MIT-SHM, as a remote display would be.
+    XvfbServer plain(800, 600, {"-extension", "MIT-SHM"});
+    ASSERT_FALSE(plain.display().empty()) << plain.problem();
+    const std::string suiteDisplay = server->display();
+    ::setenv("DISPLAY", plain.display().c_str(), 1);
+    std::unique_ptr<XTestClient> suiteClient = std::move(client);
+    client = std::make_unique<XTestClient>(plain.display());
+    const char* shm = "MIT-SHM";
+    xcb_query_extension_reply_t* extension = xcb_query_extension_reply(
+        client->get(), xcb_query_extension(client->get(), static_cast<uint16_t>(std::strlen(shm)), shm),
+        nullptr);
+    const bool shared = extension && extension->present;
+    std::free(extension);
+
+    CFrame* frame = openFrame(CRect(0, 0, 200, 100), 2);
+    CColor left, right;
+    if (frame)
+    {
+        frame->addView(new ProbeView(CRect(0, 0, 100, 100), kRed));
+        frame->addView(new ProbeView(CRect(100, 0, 200, 100), kBlue));
+        settle(frame);
+        left = pixelAt(frame, 100, 100);
+        right = pixelAt(frame, 300, 100);
+        frames.pop_back();
+        frame->close();
+    }
+    client->destroyWindow(parents.back());
+    parents.pop_back();
+    client = std::move(suiteClient);
+    ::setenv("DISPLAY", suiteDisplay.c_str(), 1);
+
+    EXPECT_FALSE(shared) << "the server still offers MIT-SHM";
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(left, kRed);
+    EXPECT_EQ(right, kBlue);
 }
 
 TEST_F(X11FrameTest, OpensOnlyWithARunLoopAndAWindow)
