@@ -435,11 +435,12 @@ TEST_F(EditorWindow, OpenedAndClosed200TimesWhilePlayingLeavesNothingBehind)
     ASSERT_GE(before.size(), 14u);
 
     const std::vector<std::string> cycle = words(host.command("cycle 200", 240000));
-    ASSERT_EQ(cycle.size(), 10u) << "no answer in time";
+    ASSERT_EQ(cycle.size(), 13u) << "no answer in time";
     EXPECT_EQ(cycle[2], "200") << "opened every time";
     EXPECT_EQ(cycle[4], cycle[5]) << "file descriptors before and after";
     EXPECT_EQ(cycle[7], "0") << "no window left in the host's";
     EXPECT_EQ(cycle[9], "0") << "no handler left on the run loop";
+    EXPECT_EQ(cycle[11], cycle[12]) << "shared memory segments of the frames before and after";
     display.sync();
     EXPECT_EQ(display.children(display.root()).size(), topLevels) << "no stray top-level window";
 

@@ -10,6 +10,8 @@
 // Without --seconds it runs until the window goes or stdin closes. With --commands it reads
 // one command a line from stdin and answers each with one line, "ok ..." or "error ...":
 //   open | close | screenshot PATH | resize W H | scale S | wait MS | window | cycle N | quit
+// "cycle N" opens and closes the editor N times and answers what it left: file descriptors,
+// windows, run loop handlers and shared memory segments, each before and after.
 
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
@@ -91,6 +93,26 @@ int openDescriptors()
         ::closedir(dir);
     }
     return count - 3;  // ".", ".." and the directory's own descriptor
+}
+
+// Shared memory segments this process made that still exist (the editor's frames).
+int sharedSegments()
+{
+    std::FILE* list = std::fopen("/proc/sysvipc/shm", "r");
+    if (!list)
+        return 0;
+    char line[512];
+    int count = 0;
+    std::fgets(line, sizeof line, list);  // the column names
+    while (std::fgets(line, sizeof line, list))
+    {
+        long key, id, perms, size, creator = 0;
+        if (std::sscanf(line, "%ld %ld %lo %ld %ld", &key, &id, &perms, &size, &creator) == 5
+            && creator == ::getpid())
+            ++count;
+    }
+    std::fclose(list);
+    return count;
 }
 
 class Host
@@ -241,6 +263,7 @@ private:
             const bool wasOpen = window.isOpen();
             window.close();
             const int before = openDescriptors();
+            const int segmentsBefore = sharedSegments();
             int opened = 0;
             for (int i = 0; i < count; ++i)
             {
@@ -256,7 +279,8 @@ private:
             say("ok cycle " + std::to_string(opened) + " fds " + std::to_string(before) + " "
                 + std::to_string(openDescriptors()) + " children "
                 + std::to_string(display.children(window.window()).size()) + " handlers "
-                + std::to_string(runLoop.registered()));
+                + std::to_string(runLoop.registered()) + " shm " + std::to_string(segmentsBefore) + " "
+                + std::to_string(sharedSegments()));
             if (wasOpen)
                 window.open(instance.controller(), options.scale);
         }
