@@ -7,7 +7,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-jobs=$(nproc)
+# Other people build on the same machines: at most 8 jobs at once.
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 tools/install-packages.sh
 

@@ -87,8 +87,8 @@ protected:
         int selected = -1;
         for (int i = 0; i < 3; ++i)
         {
-            const Rgba colour = editor.pixel(static_cast<int>((236 + 129.33 * i + 8) * scale),
-                                             static_cast<int>(14 * scale));
+            const Rgba colour =
+                editor.pixel(static_cast<int>((236 + 129.33 * i + 8) * scale), static_cast<int>(14 * scale));
             if (colour == kSelectedSegment)
                 selected = selected < 0 ? i : 99;
             else if (colour != kOtherSegment)
@@ -148,7 +148,8 @@ TEST_F(EditorModule, PagesFollowMainModeFromTheHost)
         ParamValue value;
         int segment;
         Page page;
-    } cases[] = {{0.5, 1, Page::Chord}, {1.0, 2, Page::Settings}, {0.0, 0, Page::Events}, {0.5, 1, Page::Chord}};
+    } cases[] = {
+        {0.5, 1, Page::Chord}, {1.0, 2, Page::Settings}, {0.0, 0, Page::Events}, {0.5, 1, Page::Chord}};
     for (const Case& c : cases)
     {
         ASSERT_EQ(controller->setParamNormalized(kParamMainMode, c.value), kResultOk);

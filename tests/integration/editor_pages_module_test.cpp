@@ -41,7 +41,8 @@ protected:
     {
         // Drag-out files go to a temporary folder whose name needs quoting and UTF-8, one of
         // this test's own (the tests run in parallel processes).
-        std::string pattern = (fs::path(testing::TempDir()) / "tonquil drag \xc3\xa9t\xc3\xa9 XXXXXX").string();
+        std::string pattern =
+            (fs::path(testing::TempDir()) / "tonquil drag \xc3\xa9t\xc3\xa9 XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         tmp = pattern;
         ::setenv("TMPDIR", tmp.c_str(), 1);
@@ -74,8 +75,10 @@ protected:
     void TearDown() override
     {
         component->setActive(false);
-        processorPoint->disconnect(GetParam() ? static_cast<IConnectionPoint*>(toController.get()) : controllerPoint.get());
-        controllerPoint->disconnect(GetParam() ? static_cast<IConnectionPoint*>(toProcessor.get()) : processorPoint.get());
+        processorPoint->disconnect(GetParam() ? static_cast<IConnectionPoint*>(toController.get())
+                                              : controllerPoint.get());
+        controllerPoint->disconnect(GetParam() ? static_cast<IConnectionPoint*>(toProcessor.get())
+                                               : processorPoint.get());
         controller->terminate();
         component->terminate();
         processor = nullptr;
@@ -155,7 +158,9 @@ TEST_P(EditorPages, ATakeDragsOutAsAMidiFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, EditorPages, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ThroughProxies" : "Directly"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ThroughProxies" : "Directly";
+                         });
 
 }  // namespace
 }  // namespace Dravlin::Testing

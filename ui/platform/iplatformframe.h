@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 
@@ -31,6 +32,8 @@ public:
     // Whether anything waits to be drawn; the union of it, in points.
     virtual bool platformHasInvalidRects() const = 0;
     virtual CRect platformGetInvalidBounds() const = 0;
+    // Each invalid rectangle, in points; they do not overlap.
+    virtual std::vector<CRect> platformGetInvalidRects() const = 0;
     // Draws every invalid rectangle into context (whose scale is the frame's) and forgets them;
     // answers how many there were.
     virtual size_t platformDrawInvalidRects(CDrawContext* context) = 0;

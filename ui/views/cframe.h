@@ -37,7 +37,8 @@ public:
     // How many invalid rectangles were drawn since the frame opened.
     uint64_t getDrawnRectCount() const { return drawnRects; }
 
-    bool doDragFrom(CView* source, const DragDescription& description, const SharedPointer<IDragCallback>& callback);
+    bool doDragFrom(CView* source, const DragDescription& description,
+                    const SharedPointer<IDragCallback>& callback);
 
     // IPlatformFrameCallback
     CRect platformGetSize() const override { return getViewSize(); }
@@ -45,6 +46,7 @@ public:
     std::shared_ptr<FontSystem> platformGetFontSystem() const override { return fontSystem; }
     bool platformHasInvalidRects() const override { return !invalidRects.empty(); }
     CRect platformGetInvalidBounds() const override;
+    std::vector<CRect> platformGetInvalidRects() const override { return invalidRects; }
     size_t platformDrawInvalidRects(CDrawContext* context) override;
     void platformDrawAll(CDrawContext* context) override;
     CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) override;

@@ -7,6 +7,7 @@
 #include "ui/views/ccontrol.h"
 #include "ui/views/cframe.h"
 #include "ui/views/cviewswitchcontainer.h"
+#include "ui/vst3/hostrunloop.h"
 #include "ui/vst3/parameterbinding.h"
 
 #include "ui/offscreen/offscreenwindow.h"
@@ -71,10 +72,21 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString type)
         description = UIDescription::load(resourcePath(uidescFile));
     if (!description || !description->hasTemplate(templateName))
         return kResultFalse;
+    if (platform == PlatformType::X11EmbedWindowID)
+    {
+        // A window on X11 waits on the host's run loop; without one it cannot open, and
+        // waiting in a loop of its own would block the host.
+        runLoop = HostRunLoop::find(plugFrame, controller ? controller->getHostContext() : nullptr);
+        if (!runLoop)
+            return kResultFalse;
+    }
 
     CView* root = description->createView(templateName, this);
     if (!root)
+    {
+        runLoop.reset();
         return kResultFalse;
+    }
     frame = new CFrame(root->getViewSize());
     frame->setFontSystem(description->getFontSystem());
     frame->setZoom(getAbsScaleFactor());
@@ -114,6 +126,8 @@ void VST3Editor::closeFrame()
     for (auto& [tag, binding] : bindings)
         binding->detach();
     bindings.clear();
+    // The window has given back its handlers by now.
+    runLoop.reset();
 }
 
 tresult PLUGIN_API VST3Editor::onSize(ViewRect* newSize)
@@ -144,7 +158,8 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor(ScaleFactor factor)
     {
         frame->setZoom(getAbsScaleFactor());
         const CRect points = frame->getViewSize();
-        ViewRect wanted(rect.left, rect.top, rect.left + static_cast<int32>(std::lround(points.getWidth() * getAbsScaleFactor())),
+        ViewRect wanted(rect.left, rect.top,
+                        rect.left + static_cast<int32>(std::lround(points.getWidth() * getAbsScaleFactor())),
                         rect.top + static_cast<int32>(std::lround(points.getHeight() * getAbsScaleFactor())));
         // The host answers a resize request with onSize; without a host frame the size is ours.
         if (!plugFrame || plugFrame->resizeView(this, &wanted) != kResultTrue)
@@ -178,7 +193,8 @@ ParameterBinding* VST3Editor::bindingFor(int32_t tag)
     auto it = bindings.find(tag);
     if (it == bindings.end())
     {
-        Vst::Parameter* parameter = controller ? controller->getParameterObject(static_cast<Vst::ParamID>(tag)) : nullptr;
+        Vst::Parameter* parameter =
+            controller ? controller->getParameterObject(static_cast<Vst::ParamID>(tag)) : nullptr;
         it = bindings.emplace(tag, Steinberg::owned(new ParameterBinding(parameter))).first;
     }
     return it->second;

@@ -1,0 +1,185 @@
+#pragma once
+
+// A CFrame in an X11 window under an Xvfb of the test's own: the window a child of a
+// top-level window of the test, its events and timer on the test's poll loop, input made
+// with XTEST.
+
+#include "tests/support/x11/poll_loop.h"
+#include "tests/support/x11/ui_run_loop.h"
+#include "tests/support/x11/x_test_client.h"
+#include "tests/support/x11/xvfb_server.h"
+#include "ui/base/ccolor.h"
+#include "ui/drawing/cdrawcontext.h"
+#include "ui/views/cframe.h"
+#include "ui/x11/x11platformframe.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui::Testing {
+
+using Dravlin::Testing::PollLoop;
+using Dravlin::Testing::UiRunLoop;
+using Dravlin::Testing::XTestClient;
+using Dravlin::Testing::XvfbServer;
+
+// Fills itself with one colour and notes every draw and every mouse event it hears.
+class ProbeView : public CView
+{
+public:
+    struct Event
+    {
+        std::string kind;
+        CPoint where;
+        int32_t buttons;
+        float distance = 0;
+    };
+
+    ProbeView(const CRect& size, const CColor& colour)
+    : CView(size)
+    , colour(colour)
+    {
+    }
+    void draw(CDrawContext* context) override
+    {
+        ++draws;
+        context->setFillColor(colour);
+        context->drawRect(getViewSize(), kDrawFilled);
+    }
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override
+    {
+        events.push_back({"down", where, buttons()});
+        return kMouseEventHandled;
+    }
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override
+    {
+        events.push_back({"moved", where, buttons()});
+        return kMouseEventHandled;
+    }
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override
+    {
+        events.push_back({"up", where, buttons()});
+        return kMouseEventHandled;
+    }
+    CMouseEventResult onMouseCancel() override
+    {
+        events.push_back({"cancel", CPoint(), 0});
+        return kMouseEventHandled;
+    }
+    bool onWheel(const CPoint& where, float distance, const CButtonState& buttons) override
+    {
+        events.push_back({"wheel", where, buttons(), distance});
+        return true;
+    }
+    void setColour(const CColor& c)
+    {
+        colour = c;
+        invalid();
+    }
+
+    CColor colour;
+    int draws = 0;
+    std::vector<Event> events;
+};
+
+class X11FrameTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new XvfbServer();
+        if (!server->display().empty())
+            ::setenv("DISPLAY", server->display().c_str(), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (server->display().empty())
+            GTEST_SKIP() << "no X server: " << server->problem();
+        client = std::make_unique<XTestClient>(server->display());
+        ASSERT_TRUE(client->ok()) << "no connection with XTEST to " << server->display();
+    }
+    void TearDown() override
+    {
+        for (CFrame* frame : frames)
+            frame->close();
+        frames.clear();
+        for (xcb_window_t parent : parents)
+            client->destroyWindow(parent);
+    }
+
+    // A frame of the size in points at the zoom, open in a new top-level window at (x, y).
+    CFrame* openFrame(const CRect& size, double zoom = 1, int16_t x = 0, int16_t y = 0)
+    {
+        auto* frame = new CFrame(size);
+        frame->setZoom(zoom);
+        const xcb_window_t parent = client->createWindow(x, y, static_cast<uint16_t>(size.getWidth() * zoom),
+                                                         static_cast<uint16_t>(size.getHeight() * zoom));
+        parents.push_back(parent);
+        PlatformFrameConfig config;
+        config.runLoop = &runLoop;
+        if (!frame->open(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+                         PlatformType::X11EmbedWindowID, config))
+        {
+            frame->forget();
+            return nullptr;
+        }
+        frames.push_back(frame);
+        return frame;
+    }
+    static X11PlatformFrame& window(CFrame* frame)
+    {
+        return *static_cast<X11PlatformFrame*>(frame->getPlatformFrame());
+    }
+
+    // Runs the loop until the window has drawn everything that waits and the server has it.
+    void settle(CFrame* frame)
+    {
+        loop.runUntil([&] { return !frame->platformHasInvalidRects(); }, std::chrono::seconds(5));
+        loop.runFor(std::chrono::milliseconds(40));
+        window(frame).sync();
+        client->sync();
+    }
+    // Runs the loop until the probe heard n events.
+    bool waitForEvents(const ProbeView* probe, size_t n)
+    {
+        return loop.runUntil([&] { return probe->events.size() >= n; }, std::chrono::seconds(5));
+    }
+
+    // The pixel of the window's picture at (x, y), read back from the server.
+    CColor pixelAt(CFrame* frame, int x, int y)
+    {
+        cairo_surface_t* image = client->capture(window(frame).window());
+        if (!image)
+            return CColor(0, 0, 0, 0);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        const auto* p = reinterpret_cast<const uint32_t*>(data + y * stride) + x;
+        const CColor colour(static_cast<uint8_t>(*p >> 16), static_cast<uint8_t>(*p >> 8),
+                            static_cast<uint8_t>(*p), 255);
+        cairo_surface_destroy(image);
+        return colour;
+    }
+
+    static XvfbServer* server;
+    std::unique_ptr<XTestClient> client;
+    PollLoop loop;
+    UiRunLoop runLoop{loop};
+    std::vector<CFrame*> frames;
+    std::vector<xcb_window_t> parents;
+};
+
+inline XvfbServer* X11FrameTest::server = nullptr;
+
+}  // namespace Ui::Testing
