@@ -2,12 +2,12 @@
 // gives everything back when removed, opens again, and two plug-in instances show their
 // editors side by side, each drawing and clicked on its own.
 
+#include "tests/support/plugin_instance.h"
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tests/support/x11/xvfb_server.h"
 #include "tools/test-host/editor_window.h"
 #include "tools/test-host/host_run_loop.h"
-#include "tools/test-host/plugin_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ XvfbServer* EditorOnX11::server = nullptr;
 
 TEST_F(EditorOnX11, OpensOnlyOnTheHostsRunLoop)
 {
-    TestHost::PluginInstance instance(TONQUIL_PLUGIN_PATH);
+    Testing::PluginInstance instance(TONQUIL_PLUGIN_PATH);
     ASSERT_TRUE(instance.ok()) << instance.problem();
     IPlugView* view = instance.controller()->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
@@ -114,7 +114,7 @@ TEST_F(EditorOnX11, OpensOnlyOnTheHostsRunLoop)
 
 TEST_F(EditorOnX11, TwoInstancesShowTheirEditorsAtOnce)
 {
-    TestHost::PluginInstance first(TONQUIL_PLUGIN_PATH), second(TONQUIL_PLUGIN_PATH);
+    Testing::PluginInstance first(TONQUIL_PLUGIN_PATH), second(TONQUIL_PLUGIN_PATH);
     ASSERT_TRUE(first.ok() && second.ok());
     TestHost::EditorWindow one(*display, runLoop), two(*display, runLoop);
     ASSERT_TRUE(one.open(first.controller(), 1));

@@ -46,7 +46,7 @@ void playNotes(PlayedSession& session, int blocks, int16 firstPitch)
     {
         const auto pitch = static_cast<int16>(firstPitch + b % 12);
         session.block().inputEvents().add(Testing::makeNoteOn(0, pitch, 0.8f, 0, b));
-        session.block().inputEvents().add(Testing::makeNoteOff(400, pitch, 0.0f, 0, b));
+        session.block().inputEvents().add(Testing::makeNoteOff(200, pitch, 0.0f, 0, b));
         session.process();
     }
 }
@@ -89,13 +89,13 @@ bool renderEventKinds(const SceneOptions& options)
     mapped.addPoint(kChannel1 + kMidiMapPitchBend, 128, 0.75);          // pitch bend
     mapped.addPoint(kChannel1 + kMidiMapChannelPressure, 160, 0.5);     // channel pressure
     mapped.addPoint(kChannel1 + kMidiMapProgramChange, 192, 5 / 127.0); // program change
-    session.block().inputEvents().add(Testing::makeNoteOff(256, 60, 0.0f, 0, 1));
+    session.block().inputEvents().add(Testing::makeNoteOff(224, 60, 0.0f, 0, 1));
     session.process();
     session.jumpTo(-0.25);
     const uint8 sysex[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     session.block().inputEvents().add(Testing::makeData(0, sysex, sizeof sysex));
     session.block().inputEvents().add(Testing::makeNoteOn(128, 67, 1.0f, 9, 2));
-    session.block().inputEvents().add(Testing::makeNoteOff(300, 67, 0.0f, 9, 2));
+    session.block().inputEvents().add(Testing::makeNoteOff(200, 67, 0.0f, 9, 2));
     session.process();
     session.block().inputParameterChanges().addPoint(kChannel1 + 123, 64, 0.0);  // all notes off
     session.process();
@@ -119,8 +119,8 @@ bool renderLongTake(const SceneOptions& options)
         for (int i = 0; i < 16 && sent < 100000 - 3; ++i, sent += 2)
         {
             const auto pitch = static_cast<int16>(36 + (sent / 2) % 48);
-            session.block().inputEvents().add(Testing::makeNoteOn(i * 32, pitch, 0.7f, 0, sent));
-            session.block().inputEvents().add(Testing::makeNoteOff(i * 32 + 16, pitch, 0.0f, 0, sent));
+            session.block().inputEvents().add(Testing::makeNoteOn(i * 16, pitch, 0.7f, 0, sent));
+            session.block().inputEvents().add(Testing::makeNoteOff(i * 16 + 8, pitch, 0.0f, 0, sent));
         }
         session.process();
     }

@@ -12,42 +12,27 @@ using namespace Steinberg::Vst;
 namespace Dravlin::Rendering {
 
 PlayedSession::PlayedSession(const std::string& pluginPath, double zoom, float contentScale)
-: module(pluginPath)
+: instance(pluginPath)
 {
-    if (!module.error().empty())
+    if (!instance.ok())
     {
-        failure = "cannot load " + pluginPath + ": " + module.error();
+        failure = instance.problem();
         return;
     }
-    component = module.create<IComponent>(kWrenfoldProcessorUID);
-    edit = module.create<IEditController>(kWrenfoldControllerUID);
-    if (!component || !edit || component->initialize(&host) != kResultOk || edit->initialize(&host) != kResultOk)
-    {
-        failure = "cannot make the processor and the controller";
-        return;
-    }
-    component->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&processorPoint));
-    edit->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&controllerPoint));
-    component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&processor));
-    if (!processorPoint || !controllerPoint || !processor)
-    {
-        failure = "the components lack their interfaces";
-        return;
-    }
-    processorPoint->connect(controllerPoint);
-    controllerPoint->connect(processorPoint);
-    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
-    processor->setupProcessing(setup);
-    component->setActive(true);
-    nextBlock.setSampleRate(48000.0).setTempo(120.0).setPlaying(true).setNumSamples(512).setProjectTimeMusic(0);
+    nextBlock.setSampleRate(Testing::PluginInstance::kSampleRate)
+        .setTempo(120.0)
+        .setPlaying(true)
+        .setNumSamples(Testing::PluginInstance::kBlockSize)
+        .setProjectTimeMusic(0);
 
+    IEditController* controller = instance.controller();
     MemoryStream state;
     IBStreamer writer(&state, kLittleEndian);
     writer.writeInt32(1);
     writer.writeDouble(zoom);
     state.seek(0, IBStream::kIBSeekSet, nullptr);
-    edit->setState(&state);
-    view = std::make_unique<Testing::OffscreenEditor>(edit->createView(ViewType::kEditor));
+    controller->setState(&state);
+    view = std::make_unique<Testing::OffscreenEditor>(controller->createView(ViewType::kEditor));
     if (!view->view())
     {
         failure = "the controller gives no editor";
@@ -64,42 +49,19 @@ PlayedSession::~PlayedSession()
 {
     if (view && view->isAttached())
         view->remove();
-    view.reset();
-    if (component)
-        component->setActive(false);
-    if (processorPoint && controllerPoint)
-    {
-        processorPoint->disconnect(controllerPoint);
-        controllerPoint->disconnect(processorPoint);
-    }
-    for (FUnknown* each : {static_cast<FUnknown*>(processor), static_cast<FUnknown*>(processorPoint),
-                           static_cast<FUnknown*>(controllerPoint)})
-    {
-        if (each)
-            each->release();
-    }
-    if (edit)
-    {
-        edit->terminate();
-        edit->release();
-    }
-    if (component)
-    {
-        component->terminate();
-        component->release();
-    }
 }
 
 void PlayedSession::process()
 {
-    processor->process(nextBlock.data());
+    instance.processor()->process(nextBlock.data());
     nextBlock.nextBlock();
 }
 
 void PlayedSession::jumpTo(double quarters)
 {
     nextBlock.setProjectTimeMusic(quarters);
-    nextBlock.setProjectTimeSamples(static_cast<int64>(quarters * 24000));
+    nextBlock.setProjectTimeSamples(
+        static_cast<int64>(quarters * 60.0 / 120.0 * Testing::PluginInstance::kSampleRate));
 }
 
 void PlayedSession::settle()
@@ -110,7 +72,7 @@ void PlayedSession::settle()
 
 void PlayedSession::showPage(double mainMode)
 {
-    edit->setParamNormalized(kParamMainMode, mainMode);
+    instance.controller()->setParamNormalized(kParamMainMode, mainMode);
     settle();
 }
 

@@ -1,17 +1,12 @@
 #pragma once
 
-// The built plug-in as a host runs it: processor and controller made by the module's
-// factory and joined, the transport and notes played block by block, and the editor open
+// The built plug-in as a host runs it (both components made by the module's factory, joined,
+// set up and active), the transport and notes played block by block, and the editor open
 // offscreen, so that its pages show what was played.
 
 #include "tests/support/offscreen_editor.h"
-#include "tests/support/plugin_module.h"
+#include "tests/support/plugin_instance.h"
 #include "tests/support/process_data_builder.h"
-#include "tests/support/test_host_application.h"
-
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
-#include "pluginterfaces/vst/ivstcomponent.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <memory>
 #include <string>
@@ -39,18 +34,11 @@ public:
     void settle();
     void showPage(double mainMode);
     Testing::OffscreenEditor& editor() { return *view; }
-    Steinberg::Vst::IEditController* controller() const { return edit; }
     bool write(const std::string& path);
 
 private:
-    Testing::PluginModule module;
-    Testing::TestHostApplication host;
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IEditController* edit = nullptr;
-    Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    Steinberg::Vst::IConnectionPoint* processorPoint = nullptr;
-    Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
-    Testing::ProcessDataBuilder nextBlock{512};
+    Testing::PluginInstance instance;
+    Testing::ProcessDataBuilder nextBlock{Testing::PluginInstance::kBlockSize};
     std::unique_ptr<Testing::OffscreenEditor> view;
     std::string failure;
 };

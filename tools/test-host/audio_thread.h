@@ -4,12 +4,14 @@
 // 48 kHz with a rolling transport at 120 BPM, and a generated pattern of chords, one a beat
 // (C, A minor, F, G), each held for most of its beat.
 
-#include "tools/test-host/plugin_instance.h"
+#include "tests/support/plugin_instance.h"
 
 #include <atomic>
 #include <thread>
 
 namespace Dravlin::TestHost {
+
+using Testing::PluginInstance;
 
 class AudioThread
 {

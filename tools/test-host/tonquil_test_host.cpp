@@ -13,12 +13,12 @@
 // "cycle N" opens and closes the editor N times and answers what it left: file descriptors,
 // windows, run loop handlers and shared memory segments, each before and after.
 
+#include "tests/support/plugin_instance.h"
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tools/test-host/audio_thread.h"
 #include "tools/test-host/editor_window.h"
 #include "tools/test-host/host_run_loop.h"
-#include "tools/test-host/plugin_instance.h"
 
 #include <dirent.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "tools/test-host/plugin_instance.h"
+#include "tests/support/plugin_instance.h"
 
 #include "recording/plugin_ids.h"
 
@@ -7,7 +7,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace Dravlin::TestHost {
+namespace Dravlin::Testing {
 
 tresult PLUGIN_API HostContext::queryInterface(const TUID iid, void** object)
 {
@@ -129,4 +129,4 @@ tresult PLUGIN_API PluginInstance::queryInterface(const TUID iid, void** object)
     return kNoInterface;
 }
 
-}  // namespace Dravlin::TestHost
+}  // namespace Dravlin::Testing

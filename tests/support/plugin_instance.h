@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace Dravlin::TestHost {
+namespace Dravlin::Testing {
 
 // The host context both components get. Both threads ask it for messages at once, so it
 // keeps no reference count: it outlives the components it is given to.
@@ -40,7 +40,7 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
-    Testing::TestHostApplication messages;
+    TestHostApplication messages;
 };
 
 class PluginInstance : public Steinberg::Vst::IComponentHandler
@@ -71,7 +71,7 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
-    Testing::PluginModule module;
+    PluginModule module;
     HostContext host;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* edit = nullptr;
@@ -84,4 +84,4 @@ private:
     std::string failure;
 };
 
-}  // namespace Dravlin::TestHost
+}  // namespace Dravlin::Testing
