@@ -1,5 +1,6 @@
 # The plug-in itself: Tonquil.vst3/Contents/x86_64-linux/Tonquil.so with Contents/Resources
-# beside it, the layout VST 3 hosts look for on Linux.
+# beside it, the layout VST 3 hosts look for on Linux; the Windows form is
+# Tonquil.vst3/Contents/x86_64-win/Tonquil.vst3.
 
 set(TONQUIL_VENDOR_URL "www.dravlin.example" CACHE STRING
     "The vendor's web address in the factory information: a bare host name, no scheme")
@@ -22,8 +23,13 @@ configure_file(${PROJECT_SOURCE_DIR}/controller/vendor_info.h.in
 
 # The factory and the module entry as objects, so that both the shared object and the
 # in-process tests contain every one of them.
+if(TONQUIL_WITH_EDITOR)
+  set(_module_init ${PROJECT_SOURCE_DIR}/controller/module_init.cpp)
+else()
+  set(_module_init ${PROJECT_SOURCE_DIR}/controller/module_init_without_editor.cpp)
+endif()
 add_library(tonquil_plugin_objects OBJECT
-  ${PROJECT_SOURCE_DIR}/controller/module_init.cpp
+  ${_module_init}
   ${PROJECT_SOURCE_DIR}/controller/plugin_factory.cpp
   ${PROJECT_SOURCE_DIR}/sdk/module_entry.cpp
 )
@@ -34,6 +40,21 @@ tonquil_warnings(tonquil_plugin_objects)
 set(TONQUIL_BUNDLE_DIR ${CMAKE_BINARY_DIR}/Tonquil.vst3)
 add_library(Tonquil MODULE $<TARGET_OBJECTS:tonquil_plugin_objects>)
 target_link_libraries(Tonquil PRIVATE tonquil_plugin_objects)
+
+if(WIN32)
+  # The module definition file names the exports: the module entry and the factory, nothing else.
+  target_sources(Tonquil PRIVATE ${PROJECT_SOURCE_DIR}/cmake/exports.def)
+  set_target_properties(Tonquil PROPERTIES
+    PREFIX ""
+    SUFFIX ".vst3"
+    OUTPUT_NAME Tonquil
+    LIBRARY_OUTPUT_DIRECTORY ${TONQUIL_BUNDLE_DIR}/Contents/x86_64-win
+    RUNTIME_OUTPUT_DIRECTORY ${TONQUIL_BUNDLE_DIR}/Contents/x86_64-win)
+  target_link_options(Tonquil PRIVATE "LINKER:--no-undefined" "LINKER:--exclude-libs,ALL")
+  # No install rule: tools/setup.sh puts the module into the bundle of the Linux form.
+  return()
+endif()
+
 set_target_properties(Tonquil PROPERTIES
   PREFIX ""
   OUTPUT_NAME Tonquil

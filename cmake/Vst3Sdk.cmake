@@ -35,12 +35,15 @@ add_library(tonquil_vst3sdk STATIC
   ${_sdk}/public.sdk/source/vst/vstparameters.cpp
 )
 target_include_directories(tonquil_vst3sdk SYSTEM PUBLIC "${_sdk}")
-# A reference count that cannot be read back racily: every link that uses the SDK takes
-# our version of FUnknownPrivate::atomicAdd.
-target_sources(tonquil_vst3sdk PRIVATE ${PROJECT_SOURCE_DIR}/sdk/atomic_ref_count.cpp
-                                       ${PROJECT_SOURCE_DIR}/sdk/gui_iids.cpp)
-target_link_options(tonquil_vst3sdk INTERFACE
-  "LINKER:--wrap=_ZN9Steinberg15FUnknownPrivate9atomicAddERii")
+target_sources(tonquil_vst3sdk PRIVATE ${PROJECT_SOURCE_DIR}/sdk/gui_iids.cpp)
+if(NOT WIN32)
+  # A reference count that cannot be read back racily: every link that uses the SDK takes
+  # our version of FUnknownPrivate::atomicAdd. (The Windows version returns what its own
+  # interlocked add produced.)
+  target_sources(tonquil_vst3sdk PRIVATE ${PROJECT_SOURCE_DIR}/sdk/atomic_ref_count.cpp)
+  target_link_options(tonquil_vst3sdk INTERFACE
+    "LINKER:--wrap=_ZN9Steinberg15FUnknownPrivate9atomicAddERii")
+endif()
 # RELEASE selects the SDK's shipping configuration in every translation unit alike.
 target_compile_definitions(tonquil_vst3sdk PUBLIC RELEASE=1)
 target_compile_options(tonquil_vst3sdk PRIVATE -w)

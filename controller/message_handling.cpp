@@ -114,17 +114,6 @@ tresult PLUGIN_API WrenfoldController::notify(Vst::IMessage* message)
     return ComponentBase::notify(message);
 }
 
-void WrenfoldController::requestTake(const TakeSummary& summary)
-{
-    IPtr<Vst::IMessage> message = owned(allocateMessage());
-    if (!message)
-        return;
-    message->setMessageID(kMsgRecRequest);
-    if (Vst::IAttributeList* attributes = message->getAttributes())
-        attributes->setInt(kAttrStartTime, summary.startTime);
-    sendMessage(message);
-}
-
 void WrenfoldController::rebuildSummaryRows()
 {
     if (lblPressPlay && lblMidiEventsInfo)
@@ -182,20 +171,6 @@ void WrenfoldController::selectSummary(const TakeSummary& summary)
 {
     selectedSummary = summary;
     requestTake(summary);
-}
-
-void WrenfoldController::requestSaveTake(const TakeSummary& summary, std::string path)
-{
-    IPtr<Vst::IMessage> message = owned(allocateMessage());
-    if (!message)
-        return;
-    message->setMessageID(kMsgSummarySave);
-    if (Vst::IAttributeList* attributes = message->getAttributes())
-    {
-        attributes->setInt(kAttrStartTime, summary.startTime);
-        attributes->setBinary(kAttrFileLocation, path.data(), static_cast<uint32>(path.size()));
-    }
-    sendMessage(message);
 }
 
 }  // namespace Dravlin

@@ -6,8 +6,10 @@
 #include "controller/note_expression_types.h"
 #include "controller/parameter_list.h"
 #include "recording/plugin_ids.h"
-#include "editor/single_event_table_delegate.h"
 #include "update/update_endpoint.h"
+#if TONQUIL_WITH_EDITOR
+#include "editor/single_event_table_delegate.h"
+#endif
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ustring.h"
@@ -46,6 +48,7 @@ WrenfoldController::~WrenfoldController()
     link->detach();
     noteState.reset();
     displayedTake.events.clear();
+#if TONQUIL_WITH_EDITOR
     keyboardBitmaps = KeyboardBitmaps();
     chordHeaderFont = nullptr;
     tableSummaryFont = nullptr;
@@ -53,10 +56,13 @@ WrenfoldController::~WrenfoldController()
     chordDetailsFont = nullptr;
     iconSelected = nullptr;
     iconUnselected = nullptr;
+#endif
     updateChecker.reset();
     summaries.clear();
+#if TONQUIL_WITH_EDITOR
     tableDelegate = nullptr;
     tableDelegates.clear();
+#endif
 }
 
 FUnknown* WrenfoldController::createInstance(void*)

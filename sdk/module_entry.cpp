@@ -2,6 +2,10 @@
 
 #include "pluginterfaces/base/fplatform.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <atomic>
 
 namespace {
@@ -47,10 +51,23 @@ void* moduleHandle()
 }  // namespace Steinberg
 
 #if defined(_WIN32)
+namespace {
+HINSTANCE moduleInstance = nullptr;
+}  // namespace
+
+// The process-attach handler: InitDll takes no handle, so the module keeps the one that
+// Windows hands it here.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        moduleInstance = instance;
+    return TRUE;
+}
+
 extern "C" {
 SMTG_EXPORT_SYMBOL bool InitDll()
 {
-    return enter(nullptr);
+    return enter(moduleInstance);
 }
 SMTG_EXPORT_SYMBOL bool ExitDll()
 {

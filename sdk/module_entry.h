@@ -8,6 +8,7 @@ bool InitModule();
 bool DeinitModule();
 
 namespace Steinberg {
-// The shared object's handle as the host passed it to ModuleEntry; null outside an entry.
+// The module's handle (on Linux as the host passed it to ModuleEntry, on Windows the
+// module's instance); null outside an entry.
 void* moduleHandle();
 }  // namespace Steinberg

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the cross-build under wine: wine-run.sh <wine-prefix> <program> [args...].
+# CTest uses it as the emulator of the Windows tests. The prefix is made on first use, once,
+# even when several tests start at the same moment.
+set -euo pipefail
+prefix=$1; shift
+wine=${TONQUIL_WINE:-/usr/lib/wine/wine64}
+wineserver=${TONQUIL_WINESERVER:-/usr/lib/wine/wineserver}
+
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko: nothing here needs them, and wine would offer to download them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+if [[ ! -f "$prefix/.tonquil-ready" ]]; then
+  mkdir -p "$prefix"
+  (
+    flock 9
+    if [[ ! -f "$prefix/.tonquil-ready" ]]; then
+      "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
+      "$wineserver" -w 9>&-
+      touch "$prefix/.tonquil-ready"
+    fi
+  ) 9>"$prefix.lock"
+fi
+# The program's output goes through a file: the servers and services that wine starts on
+# the way keep whatever output they inherit open until they quit, long after the program.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+"$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
+status=0
+"$wine" "$@" >"$output" 2>&1 || status=$?
+# Windows programs end their lines with CR LF; the test runner reads test names from them.
+tr -d '\r' <"$output"
+exit "$status"
