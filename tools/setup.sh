@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Brings a Debian 12 machine from nothing to an installed plug-in: installs the missing
-# packages (with sudo unless run as root), builds the release bundle and copies it into
-# the user's VST 3 folder (~/.vst3, or TONQUIL_VST3_DIR).
+# packages (with sudo unless run as root), builds the release bundle with its Linux and
+# Windows x64 modules and copies it into the user's VST 3 folder (~/.vst3, or
+# TONQUIL_VST3_DIR). TONQUIL_WINDOWS=0 leaves the Windows module out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -10,6 +11,12 @@ tools/install-packages.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTONQUIL_BUILD_TESTS=OFF \
   -DTONQUIL_BUILD_BENCHMARKS=OFF "$@"
 cmake --build build/release -j "$(nproc)"
+
+if [[ "${TONQUIL_WINDOWS:-1}" != 0 ]]; then
+  tools/build-windows.sh build/windows -DCMAKE_BUILD_TYPE=Release -DTONQUIL_BUILD_TESTS=OFF
+  mkdir -p build/release/Tonquil.vst3/Contents/x86_64-win
+  cp build/windows/Tonquil.vst3/Contents/x86_64-win/Tonquil.vst3 build/release/Tonquil.vst3/Contents/x86_64-win/
+fi
 
 dest=${TONQUIL_VST3_DIR:-$HOME/.vst3}
 mkdir -p "$dest"

@@ -1,10 +1,10 @@
-// The built plug-in loaded the way a host loads it: dlopen, ModuleEntry, GetPluginFactory,
-// both classes created by class id, joined, set up and driven; then torn down again.
+// The built plug-in loaded the way a host loads it: dlopen and ModuleEntry (on Windows
+// LoadLibraryW and InitDll), GetPluginFactory, both classes created by class id, joined, set
+// up and driven; then torn down again.
 
 #include "recording/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "tests/integration/connection_proxy.h"
-#include "tests/support/command_output.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"
@@ -18,7 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "tests/support/command_output.h"
+
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -33,26 +39,86 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ModuleEntryFunc = bool (*)(void*);
-using ModuleExitFunc = bool (*)();
 using GetFactoryFunc = IPluginFactory* (*)();
 
+#if defined(_WIN32)
+using ModuleEntryFunc = bool (*)();
+using ModuleHandle = HMODULE;
+constexpr const char* kEntryName = "InitDll";
+constexpr const char* kExitName = "ExitDll";
+constexpr const char* kModuleFileName = "Tonquil.vst3";
+constexpr const char* kArchitectureFolder = "x86_64-win";
+
+ModuleHandle openModule(const fs::path& path)
+{
+    return ::LoadLibraryW(path.wstring().c_str());
+}
+void* moduleSymbol(ModuleHandle module, const char* name)
+{
+    return reinterpret_cast<void*>(::GetProcAddress(module, name));
+}
+bool closeModule(ModuleHandle module)
+{
+    return ::FreeLibrary(module) != 0;
+}
+bool enterModule(ModuleEntryFunc entry, ModuleHandle)
+{
+    return entry();
+}
+#else
+using ModuleEntryFunc = bool (*)(void*);
+using ModuleHandle = void*;
+constexpr const char* kEntryName = "ModuleEntry";
+constexpr const char* kExitName = "ModuleExit";
+constexpr const char* kModuleFileName = "Tonquil.so";
+constexpr const char* kArchitectureFolder = "x86_64-linux";
+
+ModuleHandle openModule(const fs::path& path)
+{
+    return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+void* moduleSymbol(ModuleHandle module, const char* name)
+{
+    return ::dlsym(module, name);
+}
+bool closeModule(ModuleHandle module)
+{
+    return ::dlclose(module) == 0;
+}
+bool enterModule(ModuleEntryFunc entry, ModuleHandle module)
+{
+    return entry(module);
+}
+
+// On Windows the module's exports are read from its file by the test that follows the
+// Windows tests (tests/integration/windows_module_file_test.sh).
 TEST(Module, ExportsTheModuleInterfaceOnly)
 {
     const std::string symbols =
         commandOutput("nm -D --defined-only '" TONQUIL_PLUGIN_PATH "' | awk '{print $3}' | sort");
     EXPECT_EQ(symbols, "GetPluginFactory\nModuleEntry\nModuleExit\n");
 }
+#endif
+using ModuleExitFunc = bool (*)();
+
+const fs::path& modulePath()
+{
+    static const fs::path path = fs::u8path(TONQUIL_PLUGIN_PATH);
+    return path;
+}
 
 TEST(Module, BundleLayout)
 {
-    const fs::path so(TONQUIL_PLUGIN_PATH);
-    EXPECT_EQ(so.filename(), "Tonquil.so");
-    EXPECT_EQ(so.parent_path().filename(), "x86_64-linux");
-    const fs::path contents = so.parent_path().parent_path();
+    const fs::path& module = modulePath();
+    EXPECT_EQ(module.filename(), kModuleFileName);
+    EXPECT_EQ(module.parent_path().filename(), kArchitectureFolder);
+    const fs::path contents = module.parent_path().parent_path();
     EXPECT_EQ(contents.filename(), "Contents");
     EXPECT_EQ(contents.parent_path().filename(), "Tonquil.vst3");
+#if !defined(_WIN32)
+    // The Windows form has no editor yet, and so no resources of its own.
     EXPECT_TRUE(fs::is_directory(contents / "Resources"));
+#endif
 }
 
 class LoadedModule : public testing::Test
@@ -60,20 +126,20 @@ class LoadedModule : public testing::Test
 protected:
     void SetUp() override
     {
-        handle = ::dlopen(TONQUIL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << ::dlerror();
-        entry = reinterpret_cast<ModuleEntryFunc>(::dlsym(handle, "ModuleEntry"));
-        exitModule = reinterpret_cast<ModuleExitFunc>(::dlsym(handle, "ModuleExit"));
-        getFactory = reinterpret_cast<GetFactoryFunc>(::dlsym(handle, "GetPluginFactory"));
+        handle = openModule(modulePath());
+        ASSERT_TRUE(handle) << modulePath();
+        entry = reinterpret_cast<ModuleEntryFunc>(moduleSymbol(handle, kEntryName));
+        exitModule = reinterpret_cast<ModuleExitFunc>(moduleSymbol(handle, kExitName));
+        getFactory = reinterpret_cast<GetFactoryFunc>(moduleSymbol(handle, "GetPluginFactory"));
         ASSERT_TRUE(entry && exitModule && getFactory);
-        ASSERT_TRUE(entry(handle));
+        ASSERT_TRUE(enterModule(entry, handle));
     }
     void TearDown() override
     {
         if (handle)
         {
             EXPECT_TRUE(exitModule());
-            EXPECT_EQ(::dlclose(handle), 0);
+            EXPECT_TRUE(closeModule(handle));
         }
     }
 
@@ -93,7 +159,7 @@ protected:
     }
 
     TestHostApplication host;
-    void* handle = nullptr;
+    ModuleHandle handle = nullptr;
     ModuleEntryFunc entry = nullptr;
     ModuleExitFunc exitModule = nullptr;
     GetFactoryFunc getFactory = nullptr;
@@ -101,7 +167,7 @@ protected:
 
 TEST_F(LoadedModule, ModuleEntryNests)
 {
-    EXPECT_TRUE(entry(handle));
+    EXPECT_TRUE(enterModule(entry, handle));
     EXPECT_TRUE(exitModule());
     // The fixture's exit is the matching last one; one more would have no entry to close.
 }
@@ -205,19 +271,28 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
     EXPECT_EQ(take.events[7].bytes, (std::vector<uint8_t>{0xB0, 1, 0}));
     EXPECT_EQ(take.events[8].bytes, (std::vector<uint8_t>{0x90, 60, 102}));
 
+#if defined(_WIN32)
+    // midicsv is a Linux program: the test that runs after the Windows ones reads this file.
+    const fs::path file = fs::u8path(TONQUIL_WINDOWS_TAKE_FILE);
+    fs::create_directories(file.parent_path());
+    fs::remove(file);
+#else
     const fs::path file =
         fs::temp_directory_path() / ("tonquil-module-" + std::to_string(::getpid()) + ".mid");
+#endif
     MessageBuilder(host, kMsgSummarySave)
         .setInt(kAttrStartTime, start)
-        .setBinaryText(kAttrFileLocation, file.string())
+        .setBinaryText(kAttrFileLocation, file.u8string())
         .sendTo(toProcessor);
     ASSERT_TRUE(fs::exists(file));
+#if !defined(_WIN32)
     // An independent reader accepts the file (midicsv is one of the test packages).
     ASSERT_TRUE(fs::exists(TONQUIL_MIDICSV_PATH)) << "midicsv not found when configuring";
     const std::string csv = commandOutput(std::string(TONQUIL_MIDICSV_PATH) + " '" + file.string() + "'");
     EXPECT_NE(csv.find("Note_on_c, 0, 60, 102"), std::string::npos) << csv;
     EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
     fs::remove(file);
+#endif
 
     // Teardown in the host's order.
     EXPECT_EQ(component->setActive(false), kResultOk);

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# midicsv_readback_test.sh <midicsv> <file>: the take that the Windows module saved under wine
+# is a Standard MIDI File that Linux's midicsv reads, holding the notes played.
+set -euo pipefail
+midicsv=$1
+file=$2
+[[ -s "$file" ]] || { echo "no take file at $file" >&2; exit 1; }
+csv=$("$midicsv" "$file")
+echo "$csv"
+for expected in "Header, 0, 1, 480" "Note_on_c, 0, 60, 102" "Control_c, 0, 1, 0" "End_track"; do
+  grep -qF "$expected" <<<"$csv" || { echo "missing: $expected" >&2; exit 1; }
+done
