@@ -50,7 +50,8 @@ if(WIN32)
     OUTPUT_NAME Tonquil
     LIBRARY_OUTPUT_DIRECTORY ${TONQUIL_BUNDLE_DIR}/Contents/x86_64-win
     RUNTIME_OUTPUT_DIRECTORY ${TONQUIL_BUNDLE_DIR}/Contents/x86_64-win)
-  target_link_options(Tonquil PRIVATE "LINKER:--no-undefined" "LINKER:--exclude-libs,ALL")
+  target_link_options(Tonquil PRIVATE "LINKER:--no-undefined" "LINKER:--exclude-libs,ALL"
+                      $<$<CONFIG:Release>:-s>)
   # No install rule: tools/setup.sh puts the module into the bundle of the Linux form.
   return()
 endif()

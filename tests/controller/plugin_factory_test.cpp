@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 using namespace Steinberg;
@@ -177,6 +179,25 @@ TEST(ClassIds, LaidOutByTheSdkFromTheFourWords)
     EXPECT_EQ(kWrenfoldControllerUID, FUID(0x96977B4B, 0xA4985A9B, 0x86C0057B, 0x39A1BDF0));
     EXPECT_EQ(FUID::fromTUID(processorClassInfo().cid), kWrenfoldProcessorUID);
     EXPECT_EQ(FUID::fromTUID(controllerClassInfo().cid), kWrenfoldControllerUID);
+}
+
+// Hosts store these 16 bytes in their projects and plug-in caches.
+TEST(ClassIds, BytesOfTheClassInfo)
+{
+#if defined(_WIN32)
+    // COM order: word 1 little-endian, word 2 as two little-endian halves, words 3 and 4 big-endian.
+    const uint8_t processor[16] = {0x5E, 0x89, 0x92, 0x84, 0x15, 0x74, 0xCD, 0x55,
+                                   0x93, 0xC7, 0xE4, 0xD5, 0xA5, 0xA1, 0x19, 0xDF};
+    const uint8_t controller[16] = {0x4B, 0x7B, 0x97, 0x96, 0x98, 0xA4, 0x9B, 0x5A,
+                                    0x86, 0xC0, 0x05, 0x7B, 0x39, 0xA1, 0xBD, 0xF0};
+#else
+    const uint8_t processor[16] = {0x84, 0x92, 0x89, 0x5E, 0x74, 0x15, 0x55, 0xCD,
+                                   0x93, 0xC7, 0xE4, 0xD5, 0xA5, 0xA1, 0x19, 0xDF};
+    const uint8_t controller[16] = {0x96, 0x97, 0x7B, 0x4B, 0xA4, 0x98, 0x5A, 0x9B,
+                                    0x86, 0xC0, 0x05, 0x7B, 0x39, 0xA1, 0xBD, 0xF0};
+#endif
+    EXPECT_EQ(std::memcmp(processorClassInfo().cid, processor, 16), 0);
+    EXPECT_EQ(std::memcmp(controllerClassInfo().cid, controller, 16), 0);
 }
 
 }  // namespace
