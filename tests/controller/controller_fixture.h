@@ -2,6 +2,7 @@
 
 #include "controller/wrenfold_controller.h"
 #include "recording/plugin_ids.h"
+#include "tests/support/tchar_text.h"
 #include "tests/support/test_host_application.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -17,14 +18,6 @@
 namespace Dravlin::Testing {
 
 using Bytes = std::vector<uint8_t>;
-
-inline std::u16string toU16(const Steinberg::Vst::TChar* text)
-{
-    std::u16string out;
-    for (; text && *text; ++text)
-        out.push_back(static_cast<char16_t>(*text));
-    return out;
-}
 
 inline Bytes streamBytes(Steinberg::MemoryStream& stream)
 {

@@ -1,11 +1,15 @@
 #include "platform/file_write.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,18 +26,6 @@ using Bytes = std::vector<uint8_t>;
 class FileWrite : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tonquil-write-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
     std::set<fs::path> entries() const
     {
         std::set<fs::path> out;
@@ -48,7 +40,8 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    fs::path dir;
+    Testing::TempFolder folder{"tonquil-write"};
+    const fs::path dir = folder.path();
 };
 
 Bytes everyByteValue()
@@ -63,26 +56,29 @@ TEST_F(FileWrite, WritesTheBytesUnchanged)
 {
     const fs::path path = dir / "take.mid";
     const Bytes bytes = everyByteValue();  // line ends and NULs included
-    ASSERT_TRUE(writeFileBytes(path.string(), bytes));
+    ASSERT_TRUE(writeFileBytes(path.u8string(), bytes));
     EXPECT_EQ(contents(path), bytes);
 }
 
 TEST_F(FileWrite, EmptiesAnExistingFileFirst)
 {
     const fs::path path = dir / "take.mid";
-    ASSERT_TRUE(writeFileBytes(path.string(), everyByteValue()));
-    ASSERT_TRUE(writeFileBytes(path.string(), {1, 2, 3}));
+    ASSERT_TRUE(writeFileBytes(path.u8string(), everyByteValue()));
+    ASSERT_TRUE(writeFileBytes(path.u8string(), {1, 2, 3}));
     EXPECT_EQ(contents(path), (Bytes{1, 2, 3}));
-    ASSERT_TRUE(writeFileBytes(path.string(), {}));
+    ASSERT_TRUE(writeFileBytes(path.u8string(), {}));
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(fs::file_size(path), 0u);
 }
 
 TEST_F(FileWrite, OpensTheUtf8PathAsSuch)
 {
-    const std::string name = "T\xC3\xA4ke \xE2\x80\x93 \xE9\x9B\xAA.mid";  // "Täke – 雪.mid"
-    ASSERT_TRUE(writeFileBytes((dir / name).string(), {0x4D, 0x54}));
-    EXPECT_EQ(contents(dir / name), (Bytes{0x4D, 0x54}));
+    // "Täke – 雪 🎹.mid": on Windows the letters outside the ANSI code page, and the one
+    // outside the BMP, need the UTF-16 path.
+    const fs::path path = dir / fs::u8path("T\xC3\xA4ke \xE2\x80\x93 \xE9\x9B\xAA \xF0\x9F\x8E\xB9.mid");
+    ASSERT_TRUE(writeFileBytes(path.u8string(), {0x4D, 0x54}));
+    EXPECT_EQ(contents(path), (Bytes{0x4D, 0x54}));
+    EXPECT_EQ(entries(), std::set<fs::path>{path});
 }
 
 TEST_F(FileWrite, FailsAndLeavesNothingWhenThePathCannotBeOpened)
@@ -93,10 +89,15 @@ TEST_F(FileWrite, FailsAndLeavesNothingWhenThePathCannotBeOpened)
         const char* name;
         std::string path;
     } cases[] = {
-        {"folder that does not exist", (dir / "missing" / "take.mid").string()},
-        {"a directory", (dir / "folder").string()},
+        {"folder that does not exist", (dir / "missing" / "take.mid").u8string()},
+        {"a directory", (dir / "folder").u8string()},
         {"empty path", ""},
-        {"NUL inside the path", (dir / "take").string() + std::string(1, '\0') + ".mid"},
+        {"NUL inside the path", (dir / "take").u8string() + std::string(1, '\0') + ".mid"},
+#if defined(_WIN32)
+        // Any bytes name a file on Linux; on Windows the path must convert to UTF-16.
+        {"not UTF-8", (dir / "take").u8string() + "\xFF.mid"},
+        {"a lone surrogate in UTF-8", (dir / "take").u8string() + "\xED\xA0\x80.mid"},
+#endif
     };
     const auto before = entries();
     for (const auto& c : cases)
@@ -109,6 +110,8 @@ TEST_F(FileWrite, FailsAndLeavesNothingWhenThePathCannotBeOpened)
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
 }
 
+#if !defined(_WIN32)
+// A file size limit and a full device: Linux's ways to make a write fail.
 TEST_F(FileWrite, RemovesAFileCutOffByAFailedWrite)
 {
     const fs::path path = dir / "take.mid";
@@ -120,7 +123,7 @@ TEST_F(FileWrite, RemovesAFileCutOffByAFailedWrite)
     rlimit limited = saved;
     limited.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = writeFileBytes(path.string(), Bytes(1 << 16, 0x55));
+    const bool written = writeFileBytes(path.u8string(), Bytes(1 << 16, 0x55));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
@@ -135,6 +138,7 @@ TEST_F(FileWrite, KeepsADeviceThatFailsTheWrite)
     EXPECT_FALSE(writeFileBytes("/dev/full", {1, 2, 3}));
     EXPECT_TRUE(fs::exists("/dev/full"));
 }
+#endif
 
 }  // namespace
 }  // namespace Dravlin::Platform

@@ -1,11 +1,11 @@
 #include "recording/take_time.h"
 
+#include "tests/support/scoped_environment.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
-#include <ctime>
 #include <locale>
+#include <optional>
 
 namespace Dravlin {
 namespace {
@@ -14,12 +14,9 @@ namespace {
 class TakeTime : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        std::locale::global(std::locale::classic());
-    }
+    void SetUp() override { std::locale::global(std::locale::classic()); }
+
+    Testing::ScopedTimeZone utc{"UTC"};
 };
 
 TEST_F(TakeTime, FormatsLocalTimeOnTheTwelveHourClock)
@@ -37,7 +34,11 @@ TEST_F(TakeTime, FormatsLocalTimeOnTheTwelveHourClock)
         {(13 * 3600 + 5 * 60 + 7) * 1000LL, "01:05:07 PM"},
         {(23 * 3600 + 59 * 60 + 59) * 1000LL, "11:59:59 PM"},
         {1798800000000LL, "10:40:00 AM"},  // 2027-01-01 10:40 UTC
-        {-1000, "11:59:59 PM"},            // before 1970 still converts
+#if defined(_WIN32)
+        {-1000, ""},  // the C runtime on Windows converts no time before 1970
+#else
+        {-1000, "11:59:59 PM"},  // before 1970 still converts
+#endif
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatTakeTime(c.ms), c.text) << c.ms;
@@ -45,9 +46,22 @@ TEST_F(TakeTime, FormatsLocalTimeOnTheTwelveHourClock)
 
 TEST_F(TakeTime, FollowsTheMachinesTimeZone)
 {
-    setenv("TZ", "EST5", 1);
-    tzset();
-    EXPECT_EQ(formatTakeTime(0), "07:00:00 PM");
+    const struct
+    {
+        const char* zone;
+        int64_t ms;
+        const char* text;
+    } cases[] = {
+        {"EST5", 0, "07:00:00 PM"},
+        {"JST-9", 999, "09:00:00 AM"},
+        {"EST5EDT", 1798800000000LL, "05:40:00 AM"},  // January: standard time
+        {"EST5EDT", 1688212800000LL, "08:00:00 AM"},  // 2023-07-01 12:00 UTC: summer time
+    };
+    for (const auto& c : cases)
+    {
+        Testing::ScopedTimeZone zone(c.zone);
+        EXPECT_EQ(formatTakeTime(c.ms), c.text) << c.zone << " " << c.ms;
+    }
 }
 
 }  // namespace

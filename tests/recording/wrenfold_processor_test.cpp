@@ -6,11 +6,11 @@
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "recording/plugin_ids.h"
+#include "tests/support/thread_count.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 using namespace Steinberg;
@@ -20,6 +20,7 @@ namespace Dravlin {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using Testing::threadsOfThisProcess;
 
 // The processor as a host sees it: only through its interfaces.
 class Processor : public testing::Test
@@ -229,14 +230,6 @@ TEST_F(Processor, SetActiveAnswersOkBothWays)
     EXPECT_EQ(component->setActive(false), kResultOk);
     EXPECT_EQ(component->setActive(true), kResultOk);
     EXPECT_EQ(component->setActive(false), kResultOk);
-}
-
-size_t threadsOfThisProcess()
-{
-    size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
 }
 
 // The storage keeper is the processor's only thread: there while active, gone after

@@ -38,8 +38,10 @@ MessageBuilder& MessageBuilder::setFloat(const char* key, double value)
 
 MessageBuilder& MessageBuilder::setString(const char* key, const std::u16string& value)
 {
+    // Unit for unit: the SDK's TChar is UTF-16 on every system, though wchar_t on Windows.
+    const std::basic_string<TChar> text(value.begin(), value.end());
     if (IAttributeList* a = attributes())
-        a->setString(key, value.c_str());
+        a->setString(key, text.c_str());
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/parameter_changes.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/recording_peer.h"
+#include "tests/support/tchar_text.h"
 #include "tests/support/test_host_application.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -323,10 +324,10 @@ TEST(TestAttributeList, KeepsTypesAndBounds)
     ASSERT_EQ(list.getInt("i", i), kResultOk);
     EXPECT_EQ(i, 5);
 
-    list.setString("s", u"abcdef");
+    list.setString("s", STR16("abcdef"));
     TChar text[4] = {'x', 'x', 'x', 'x'};
     ASSERT_EQ(list.getString("s", text, sizeof(text)), kResultOk);
-    EXPECT_EQ(std::u16string(text), u"abc");
+    EXPECT_EQ(toU16(text), u"abc");
     EXPECT_EQ(list.getString("s", text, 1), kInvalidArgument);
     EXPECT_EQ(list.getString("i", text, sizeof(text)), kResultFalse);
 }
@@ -336,7 +337,7 @@ TEST(TestHostApplication, CreatesMessagesAndCountsThem)
     TestHostApplication host;
     String128 name{};
     EXPECT_EQ(host.getName(name), kResultOk);
-    EXPECT_EQ(std::u16string(name), u"Test host");
+    EXPECT_EQ(toU16(name), u"Test host");
 
     TUID message;
     TUID attributes;

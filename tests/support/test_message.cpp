@@ -64,7 +64,8 @@ tresult PLUGIN_API TestAttributeList::setString(AttrID id, const TChar* string)
 {
     if (id == nullptr || string == nullptr)
         return kInvalidArgument;
-    values_[id] = std::u16string(string);
+    const size_t length = std::char_traits<TChar>::length(string);
+    values_[id] = std::u16string(string, string + length);
     return kResultOk;
 }
 
