@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test, each kind in its own build folder:
 #   build/tests  the plain build (RelWithDebInfo)
+#   build/windows the Windows x64 cross-build, its tests run under wine
 #   build/asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   build/tsan   the concurrency tests under ThreadSanitizer
 #   build/fuzz   the libFuzzer targets (clang), each for a bounded time
@@ -20,6 +21,9 @@ configure_and_build() {
 
 configure_and_build build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/tests --output-on-failure -j "$jobs"
+
+tools/build-windows.sh build/windows -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/windows --output-on-failure -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
