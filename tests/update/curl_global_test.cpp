@@ -1,8 +1,9 @@
 // Linked with --wrap=curl_global_init and --wrap=curl_global_cleanup: every call that our
-// code makes goes through the counters below. Each scenario runs in a child process that then
-// exits normally, so that the counts also take in what static destruction does.
+// code makes is counted (curl_global_calls.cpp). Each scenario runs in a child process that
+// then exits normally, so that the counts also take in what static destruction does.
 
 #include "tests/support/http/http_test_server.h"
+#include "tests/update/curl_global_calls.h"
 #include "update/http_client.h"
 
 #include <curl/curl.h>
@@ -16,39 +17,10 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
-
-std::atomic<int> initCalls{0};
-std::atomic<int> cleanupCalls{0};
-std::atomic<long> initFlags{-1};
-
-}  // namespace
-
-extern "C" CURLcode __real_curl_global_init(long flags);
-extern "C" void __real_curl_global_cleanup(void);
-
-extern "C" CURLcode __wrap_curl_global_init(long flags)
-{
-    ++initCalls;
-    initFlags = flags;
-    return __real_curl_global_init(flags);
-}
-
-extern "C" void __wrap_curl_global_cleanup(void)
-{
-    ++cleanupCalls;
-    __real_curl_global_cleanup();
-}
-
 namespace Dravlin {
 namespace {
 
-struct Counts
-{
-    int initCalls = -1;
-    int cleanupCalls = -1;
-    long initFlags = -2;
-};
+using Counts = Testing::CurlGlobalCalls;
 
 struct Report
 {
@@ -59,14 +31,10 @@ struct Report
 int reportFd = -1;
 Counts snapshotWhileRunning;
 
-Counts snapshot()
-{
-    return {initCalls.load(), cleanupCalls.load(), initFlags.load()};
-}
 
 void writeReport()
 {
-    const Report report{snapshotWhileRunning, snapshot()};
+    const Report report{snapshotWhileRunning, Testing::curlGlobalCalls()};
     (void)!write(reportFd, &report, sizeof report);
 }
 
@@ -75,7 +43,7 @@ void writeReport()
 Report runInChild(void (*scenario)())
 {
     // This process itself never builds a client, so every child starts from scratch.
-    EXPECT_EQ(initCalls.load(), 0);
+    EXPECT_EQ(Testing::curlGlobalCalls().initCalls, 0);
 
     int fds[2];
     if (pipe(fds) != 0)
@@ -90,7 +58,7 @@ Report runInChild(void (*scenario)())
         // the static objects that the scenario brings into being.
         std::atexit(writeReport);
         scenario();
-        snapshotWhileRunning = snapshot();
+        snapshotWhileRunning = Testing::curlGlobalCalls();
         std::exit(0);
     }
     close(fds[1]);

@@ -1,8 +1,9 @@
 // Linked with --wrap=curl_global_init and --wrap=curl_global_cleanup: every call that our
-// code makes goes through the counters below. Each scenario runs in a process of its own (this
+// code makes is counted (curl_global_calls.cpp). Each scenario runs in a process of its own (this
 // program, started again with --scenario) that then exits normally, so that the counts also
 // take in what static destruction does.
 
+#include "tests/update/curl_global_calls.h"
 #include "tests/update/loopback_servers.h"
 #include "update/http_client.h"
 
@@ -20,39 +21,10 @@
 #include <string>
 #include <thread>
 
-namespace {
-
-std::atomic<int> initCalls{0};
-std::atomic<int> cleanupCalls{0};
-std::atomic<long> initFlags{-1};
-
-}  // namespace
-
-extern "C" CURLcode __real_curl_global_init(long flags);
-extern "C" void __real_curl_global_cleanup(void);
-
-extern "C" CURLcode __wrap_curl_global_init(long flags)
-{
-    ++initCalls;
-    initFlags = flags;
-    return __real_curl_global_init(flags);
-}
-
-extern "C" void __wrap_curl_global_cleanup(void)
-{
-    ++cleanupCalls;
-    __real_curl_global_cleanup();
-}
-
 namespace Dravlin {
 namespace {
 
-struct Counts
-{
-    int initCalls = -1;
-    int cleanupCalls = -1;
-    long initFlags = -2;
-};
+using Counts = Testing::CurlGlobalCalls;
 
 struct Report
 {
@@ -60,10 +32,6 @@ struct Report
     Counts atExit;
 };
 
-Counts snapshot()
-{
-    return {initCalls.load(), cleanupCalls.load(), initFlags.load()};
-}
 
 // Where the child with that process id leaves its report.
 std::filesystem::path reportFile(DWORD processId)
@@ -76,7 +44,7 @@ Counts snapshotWhileRunning;
 
 void writeReport()
 {
-    const Report report{snapshotWhileRunning, snapshot()};
+    const Report report{snapshotWhileRunning, Testing::curlGlobalCalls()};
     std::ofstream(reportFile(GetCurrentProcessId()), std::ios::binary)
         .write(reinterpret_cast<const char*>(&report), sizeof report);
 }
@@ -132,7 +100,7 @@ int runScenario(const char* name)
         // the static objects that the scenario brings into being.
         std::atexit(writeReport);
         scenario.run();
-        snapshotWhileRunning = snapshot();
+        snapshotWhileRunning = Testing::curlGlobalCalls();
         return 0;
     }
     return 2;
@@ -143,7 +111,7 @@ int runScenario(const char* name)
 Report runInChild(const char* scenario)
 {
     // This process itself never builds a client, so every child starts from scratch.
-    EXPECT_EQ(initCalls.load(), 0);
+    EXPECT_EQ(Testing::curlGlobalCalls().initCalls, 0);
 
     wchar_t self[MAX_PATH];
     EXPECT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);

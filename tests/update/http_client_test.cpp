@@ -2,6 +2,7 @@
 
 #include "tests/support/http/http_test_server.h"
 #include "tests/support/http/tls_test_server.h"
+#include "tests/update/request_head.h"
 #include "update/curl_guards.h"
 
 #include <curl/curl.h>
@@ -19,27 +20,11 @@ namespace {
 
 using testing::HasSubstr;
 using Testing::HttpTestServer;
+using Testing::headerLines;
 using testing::IsEmpty;
 using testing::Not;
 
 constexpr uint32_t kTimeoutMs = 10000;  // far above what a loopback answer needs
-
-// Header lines of a request head as the server received it, without the request line.
-std::vector<std::string> headerLines(const std::string& head)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(head);
-    std::string line;
-    std::getline(in, line);  // request line
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(line);
-    }
-    return lines;
-}
 
 std::string everyByteValue(size_t length)
 {

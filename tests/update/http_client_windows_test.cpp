@@ -4,6 +4,7 @@
 #include "update/http_client.h"
 
 #include "tests/update/loopback_servers.h"
+#include "tests/update/request_head.h"
 #include "update/curl_guards.h"
 
 #include <curl/curl.h>
@@ -19,29 +20,13 @@ namespace {
 
 using testing::HasSubstr;
 using Testing::httpUrl;
+using Testing::headerLines;
 using testing::IsEmpty;
 using testing::Not;
 using Testing::redirectPath;
 using Testing::replyPath;
 
 constexpr uint32_t kTimeoutMs = 10000;  // far above what a loopback answer needs
-
-// Header lines of an echoed request head, without the request line.
-std::vector<std::string> headerLines(const std::string& head)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(head);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST(HttpClient, ResponsesArriveWithTheirStatusAndBody)
 {

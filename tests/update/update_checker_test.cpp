@@ -2,6 +2,7 @@
 
 #include "tests/support/http/http_test_server.h"
 #include "tests/support/http/tls_test_server.h"
+#include "tests/update/version_reply_cases.h"
 #include "update/update_endpoint.h"
 
 #include <gtest/gtest.h>
@@ -21,61 +22,15 @@ static void PrintTo(UpdateStatus status, std::ostream* out)
 namespace {
 
 using Testing::HttpTestServer;
-
-std::string invalidServer(const std::string& text)
-{
-    return "Invalid server version format: \"" + text + "\"";
-}
-
-std::string notNewer(const std::string& server)
-{
-    return "Server version (" + server + ") is not newer than current (1.0.1.1)";
-}
+using Testing::invalidServer;
+using Testing::notNewer;
 
 TEST(UpdateChecker, ReadsTheServersVersionAndComparesIt)
 {
-    struct Case
-    {
-        std::string body;
-        UpdateStatus status;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"1.0.2.0\r\n", UpdateStatus::NewerAvailable, "1.0.2.0"},
-        {"1.0.2.0", UpdateStatus::NewerAvailable, "1.0.2.0"},
-        {"1.0.2.0\n\n\r\n\r", UpdateStatus::NewerAvailable, "1.0.2.0"},
-        {"2.0.0.0", UpdateStatus::NewerAvailable, "2.0.0.0"},
-        {"1.0.10.0", UpdateStatus::NewerAvailable, "1.0.10.0"},
-        {"1.0.1.2", UpdateStatus::NewerAvailable, "1.0.1.2"},
-        {"01.002.3.4\r\n", UpdateStatus::NewerAvailable, "01.002.3.4"},
-        {"1.0.1.2147483647", UpdateStatus::NewerAvailable, "1.0.1.2147483647"},
-        {"1.0.1.1", UpdateStatus::UpToDate, notNewer("1.0.1.1")},
-        {"1.0.1.1\r\n", UpdateStatus::UpToDate, notNewer("1.0.1.1")},
-        {"001.0.01.1", UpdateStatus::UpToDate, notNewer("001.0.01.1")},
-        {"1.0.1.0", UpdateStatus::UpToDate, notNewer("1.0.1.0")},
-        {"0.9.9.9", UpdateStatus::UpToDate, notNewer("0.9.9.9")},
-        {"", UpdateStatus::Failed, invalidServer("")},
-        {"\r\n", UpdateStatus::Failed, invalidServer("")},
-        {" 1.0.2.0", UpdateStatus::Failed, invalidServer(" 1.0.2.0")},
-        {"1.0.2.0 \r\n", UpdateStatus::Failed, invalidServer("1.0.2.0 ")},
-        {"1.0.2.0\t", UpdateStatus::Failed, invalidServer("1.0.2.0\t")},
-        {"1.0.2", UpdateStatus::Failed, invalidServer("1.0.2")},
-        {"v1.0.2.0", UpdateStatus::Failed, invalidServer("v1.0.2.0")},
-        {"1.0.2.0\r\n1.0.3.0\r\n", UpdateStatus::Failed, invalidServer("1.0.2.0\r\n1.0.3.0")},
-        {"\xEF\xBB\xBF"
-         "1.0.2.0",
-         UpdateStatus::Failed,
-         invalidServer("\xEF\xBB\xBF"
-                       "1.0.2.0")},
-        {"1.0.1.2147483648", UpdateStatus::Failed, invalidServer("1.0.1.2147483648")},
-        {std::string("1.0.2.0\0", 8), UpdateStatus::Failed, invalidServer(std::string("1.0.2.0\0", 8))},
-        {"<html>a captive portal</html>", UpdateStatus::Failed,
-         invalidServer("<html>a captive portal</html>")},
-    };
-
+    const std::vector<Testing::VersionReplyCase> cases = Testing::versionReplyCases();
     HttpTestServer server;
     const UpdateChecker checker(kUpdateUserAgent);
-    for (size_t i = 0; i < std::size(cases); ++i)
+    for (size_t i = 0; i < cases.size(); ++i)
     {
         const std::string path = "/case/" + std::to_string(i);
         server.setReply(path, Testing::textReply(200, cases[i].body));

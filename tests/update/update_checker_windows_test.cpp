@@ -3,6 +3,7 @@
 #include "update/update_checker.h"
 
 #include "tests/update/loopback_servers.h"
+#include "tests/update/version_reply_cases.h"
 #include "update/update_endpoint.h"
 
 #include <gtest/gtest.h>
@@ -24,51 +25,12 @@ namespace {
 using Testing::httpUrl;
 using Testing::redirectPath;
 using Testing::replyPath;
-
-std::string invalidServer(const std::string& text)
-{
-    return "Invalid server version format: \"" + text + "\"";
-}
-
-std::string notNewer(const std::string& server)
-{
-    return "Server version (" + server + ") is not newer than current (1.0.1.1)";
-}
+using Testing::invalidServer;
 
 TEST(UpdateChecker, ReadsTheServersVersionAndComparesIt)
 {
-    struct Case
-    {
-        std::string body;
-        UpdateStatus status;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"1.0.2.0\r\n", UpdateStatus::NewerAvailable, "1.0.2.0"},
-        {"1.0.2.0", UpdateStatus::NewerAvailable, "1.0.2.0"},
-        {"1.0.2.0\n\n\r\n\r", UpdateStatus::NewerAvailable, "1.0.2.0"},
-        {"1.0.10.0", UpdateStatus::NewerAvailable, "1.0.10.0"},
-        {"01.002.3.4\r\n", UpdateStatus::NewerAvailable, "01.002.3.4"},
-        {"1.0.1.1", UpdateStatus::UpToDate, notNewer("1.0.1.1")},
-        {"1.0.1.1\r\n", UpdateStatus::UpToDate, notNewer("1.0.1.1")},
-        {"001.0.01.1", UpdateStatus::UpToDate, notNewer("001.0.01.1")},
-        {"0.9.9.9", UpdateStatus::UpToDate, notNewer("0.9.9.9")},
-        {"", UpdateStatus::Failed, invalidServer("")},
-        {" 1.0.2.0", UpdateStatus::Failed, invalidServer(" 1.0.2.0")},
-        {"1.0.2", UpdateStatus::Failed, invalidServer("1.0.2")},
-        {"1.0.2.0\r\n1.0.3.0\r\n", UpdateStatus::Failed, invalidServer("1.0.2.0\r\n1.0.3.0")},
-        {"\xEF\xBB\xBF"
-         "1.0.2.0",
-         UpdateStatus::Failed,
-         invalidServer("\xEF\xBB\xBF"
-                       "1.0.2.0")},
-        {"1.0.1.2147483648", UpdateStatus::Failed, invalidServer("1.0.1.2147483648")},
-        {std::string("1.0.2.0\0", 8), UpdateStatus::Failed, invalidServer(std::string("1.0.2.0\0", 8))},
-        {"<html>a captive portal</html>", UpdateStatus::Failed,
-         invalidServer("<html>a captive portal</html>")},
-    };
     const UpdateChecker checker(kUpdateUserAgent);
-    for (const Case& c : cases)
+    for (const Testing::VersionReplyCase& c : Testing::versionReplyCases())
     {
         const UpdateCheckResult result = checker.check(httpUrl(replyPath(200, c.body)), kCurrentVersionText);
         EXPECT_EQ(result.status, c.status) << '"' << c.body << '"';
