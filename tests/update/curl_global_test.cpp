@@ -31,7 +31,6 @@ struct Report
 int reportFd = -1;
 Counts snapshotWhileRunning;
 
-
 void writeReport()
 {
     const Report report{snapshotWhileRunning, Testing::curlGlobalCalls()};

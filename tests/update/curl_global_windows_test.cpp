@@ -32,7 +32,6 @@ struct Report
     Counts atExit;
 };
 
-
 // Where the child with that process id leaves its report.
 std::filesystem::path reportFile(DWORD processId)
 {

@@ -19,8 +19,8 @@ namespace Dravlin {
 namespace {
 
 using testing::HasSubstr;
-using Testing::HttpTestServer;
 using Testing::headerLines;
+using Testing::HttpTestServer;
 using testing::IsEmpty;
 using testing::Not;
 

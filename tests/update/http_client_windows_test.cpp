@@ -19,8 +19,8 @@ namespace Dravlin {
 namespace {
 
 using testing::HasSubstr;
-using Testing::httpUrl;
 using Testing::headerLines;
+using Testing::httpUrl;
 using testing::IsEmpty;
 using testing::Not;
 using Testing::redirectPath;

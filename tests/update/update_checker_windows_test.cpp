@@ -23,9 +23,9 @@ static void PrintTo(UpdateStatus status, std::ostream* out)
 namespace {
 
 using Testing::httpUrl;
+using Testing::invalidServer;
 using Testing::redirectPath;
 using Testing::replyPath;
-using Testing::invalidServer;
 
 TEST(UpdateChecker, ReadsTheServersVersionAndComparesIt)
 {
