@@ -5,15 +5,13 @@
 #include "tests/support/plugin_instance.h"
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
-#include "tests/support/x11/xvfb_server.h"
+#include "tests/support/x11/xvfb_suite.h"
 #include "tools/test-host/editor_window.h"
 #include "tools/test-host/host_run_loop.h"
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 
-#include <cstdlib>
 #include <memory>
 
 using namespace Steinberg;
@@ -35,46 +33,25 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 };
 
-class EditorOnX11 : public testing::Test
+class EditorOnX11 : public XvfbSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer();
-        if (!server->display().empty())
-            ::setenv("DISPLAY", server->display().c_str(), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        if (server->display().empty())
-            GTEST_SKIP() << "no X server: " << server->problem();
+        XvfbSuite::SetUp();
+        if (IsSkipped())
+            return;
         display = std::make_unique<XTestClient>(server->display());
         ASSERT_TRUE(display->ok());
     }
 
     // The colour at a pixel of a window, read back from the server.
-    uint32_t pixel(xcb_window_t window, int x, int y)
-    {
-        cairo_surface_t* image = display->capture(window);
-        if (!image)
-            return 0;
-        const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-        const uint32_t value = reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
-        cairo_surface_destroy(image);
-        return value;
-    }
+    uint32_t pixel(xcb_window_t window, int x, int y) { return display->pixel(window, x, y); }
 
-    static XvfbServer* server;
     std::unique_ptr<XTestClient> display;
     PollLoop loop;
     TestHost::HostRunLoop runLoop{loop};
 };
-XvfbServer* EditorOnX11::server = nullptr;
 
 TEST_F(EditorOnX11, OpensOnlyOnTheHostsRunLoop)
 {

@@ -5,6 +5,7 @@
 
 #include "tests/support/x11/x_test_client.h"
 #include "tests/support/x11/xvfb_server.h"
+#include "tests/support/x11/xvfb_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -180,29 +181,21 @@ std::vector<std::string> words(const std::string& line)
     return out;
 }
 
-class EditorWindow : public testing::Test
+class EditorWindow : public XvfbSuite
 {
 protected:
-    static void SetUpTestSuite() { server = new XvfbServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        if (server->display().empty())
-            GTEST_SKIP() << "no X server: " << server->problem();
+        XvfbSuite::SetUp();
+        if (IsSkipped())
+            return;
         fs::create_directories(TONQUIL_SCREENSHOT_DIR);
     }
     std::string shot(const std::string& name) const
     {
         return std::string(TONQUIL_SCREENSHOT_DIR) + "/" + name + ".png";
     }
-
-    static XvfbServer* server;
 };
-XvfbServer* EditorWindow::server = nullptr;
 
 TEST_F(EditorWindow, OpensAtItsSizeOnTheEventsPage)
 {

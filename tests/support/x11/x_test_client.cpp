@@ -187,6 +187,17 @@ cairo_surface_t* XTestClient::capture(xcb_window_t window) const
     return surface;
 }
 
+uint32_t XTestClient::pixel(xcb_window_t window, int x, int y) const
+{
+    cairo_surface_t* image = capture(window);
+    if (!image)
+        return 0;
+    const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    const uint32_t value = reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
+    cairo_surface_destroy(image);
+    return value;
+}
+
 bool XTestClient::writePng(xcb_window_t window, const std::string& path) const
 {
     cairo_surface_t* surface = capture(window);

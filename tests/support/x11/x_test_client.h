@@ -46,6 +46,8 @@ public:
 
     // The window's picture (RGB24), or null; the caller destroys it.
     _cairo_surface* capture(xcb_window_t window) const;
+    // One pixel of the window's picture as 0xRRGGBB; 0 when there is no picture.
+    uint32_t pixel(xcb_window_t window, int x, int y) const;
     bool writePng(xcb_window_t window, const std::string& path) const;
 
     // Waits until the server has handled everything sent so far.

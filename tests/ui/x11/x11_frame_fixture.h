@@ -7,7 +7,7 @@
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/ui_run_loop.h"
 #include "tests/support/x11/x_test_client.h"
-#include "tests/support/x11/xvfb_server.h"
+#include "tests/support/x11/xvfb_suite.h"
 #include "ui/base/ccolor.h"
 #include "ui/drawing/cdrawcontext.h"
 #include "ui/views/cframe.h"
@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,25 +86,14 @@ public:
     std::vector<Event> events;
 };
 
-class X11FrameTest : public testing::Test
+class X11FrameTest : public Dravlin::Testing::XvfbSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer();
-        if (!server->display().empty())
-            ::setenv("DISPLAY", server->display().c_str(), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        if (server->display().empty())
-            GTEST_SKIP() << "no X server: " << server->problem();
+        Dravlin::Testing::XvfbSuite::SetUp();
+        if (IsSkipped())
+            return;
         client = std::make_unique<XTestClient>(server->display());
         ASSERT_TRUE(client->ok()) << "no connection with XTEST to " << server->display();
     }
@@ -160,26 +147,15 @@ protected:
     // The pixel of the window's picture at (x, y), read back from the server.
     CColor pixelAt(CFrame* frame, int x, int y)
     {
-        cairo_surface_t* image = client->capture(window(frame).window());
-        if (!image)
-            return CColor(0, 0, 0, 0);
-        const unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        const auto* p = reinterpret_cast<const uint32_t*>(data + y * stride) + x;
-        const CColor colour(static_cast<uint8_t>(*p >> 16), static_cast<uint8_t>(*p >> 8),
-                            static_cast<uint8_t>(*p), 255);
-        cairo_surface_destroy(image);
-        return colour;
+        const uint32_t p = client->pixel(window(frame).window(), x, y);
+        return CColor(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255);
     }
 
-    static XvfbServer* server;
     std::unique_ptr<XTestClient> client;
     PollLoop loop;
     UiRunLoop runLoop{loop};
     std::vector<CFrame*> frames;
     std::vector<xcb_window_t> parents;
 };
-
-inline XvfbServer* X11FrameTest::server = nullptr;
 
 }  // namespace Ui::Testing

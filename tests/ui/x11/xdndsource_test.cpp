@@ -6,6 +6,8 @@
 #include "ui/x11/fileuri.h"
 #include "ui/x11/xdndsource.h"
 
+#include <cairo.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
