@@ -2,6 +2,7 @@
 // address is fixed in the built plug-in, so this scene runs the controller in this process
 // against a server of its own on this machine, with the bundle's UI description.
 
+#include "controller/controller_state.h"
 #include "controller/wrenfold_controller.h"
 #include "platform/module_path.h"
 #include "recording/plugin_ids.h"
@@ -15,6 +16,7 @@
 #include "ui/views/ctextbutton.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "public.sdk/source/common/memorystream.h"
 
 #include <cstdio>
 
@@ -45,6 +47,11 @@ bool renderSettingsStates(const SceneOptions& options)
     Testing::TestHostApplication host;
     auto* controller = new LocalController();
     controller->initialize(&host);
+    // The zoom reaches the editor as a host hands it over: in the controller's state.
+    MemoryStream state;
+    writeControllerState(&state, options.zoom);
+    state.seek(0, IBStream::kIBSeekSet, nullptr);
+    controller->setState(&state);
     bool ok = true;
     {
         Testing::OffscreenEditor editor(controller->createView("editor"));
