@@ -5,13 +5,11 @@
 #include "platform/module_path.h"
 #include "platform/open_url.h"
 #include "sdk/module_entry.h"
-#include "ui/drawing/fontsystem.h"
 #include "ui/tasks/tasks.h"
 #include "ui/uidesc/resourcefolder.h"
 
 bool InitModule()
 {
-    Ui::FontSystem::keepLibrariesLoaded();
     Ui::setResourceFolder(Dravlin::Platform::bundleResourcesFolder(Dravlin::Platform::modulePath()));
     return true;
 }

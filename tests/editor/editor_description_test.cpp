@@ -2,6 +2,7 @@
 // with the classes it expects, and its page selector drives its pages.
 
 #include "tests/ui/offscreen_frame.h"
+#include "ui/drawing/fontface.h"
 #include "ui/drawing/fontsystem.h"
 #include "ui/uidesc/icontroller.h"
 #include "ui/uidesc/uiattributes.h"
@@ -12,8 +13,6 @@
 #include "ui/views/cviewswitchcontainer.h"
 
 #include <gtest/gtest.h>
-
-#include <pango/pangocairo.h>
 
 #include <map>
 #include <string>
@@ -84,8 +83,8 @@ struct Inventory : IController
         if (auto* control = dynamic_cast<CControl*>(view); control && control->getTag() >= 0)
         {
             auto* segments = dynamic_cast<CSegmentButton*>(control);
-            taggedControls.push_back({control->getTag(), segments ? segments->getSegmentNames()
-                                                                   : std::vector<std::string>()});
+            taggedControls.push_back(
+                {control->getTag(), segments ? segments->getSegmentNames() : std::vector<std::string>()});
         }
         return view;
     }
@@ -208,36 +207,30 @@ TEST_F(ShippedDescription, PicturesLoadAtThreeResolutions)
     }
 }
 
-std::string familyDrawnFor(FontSystem& fonts, const std::string& family)
+// The bundle's file that text of this family and style is drawn from.
+std::string fileDrawnFrom(const FontSystem& fonts, const std::string& family, int32_t style = kNormalFace)
 {
-    PangoContext* context = pango_font_map_create_context(fonts.fontMap());
-    PangoFontDescription* wanted = pango_font_description_from_string(family.c_str());
-    pango_font_description_set_family(wanted, family.c_str());
-    std::string drawn;
-    if (PangoFont* font = pango_font_map_load_font(fonts.fontMap(), context, wanted))
-    {
-        PangoFontDescription* got = pango_font_describe(font);
-        drawn = pango_font_description_get_family(got);
-        pango_font_description_free(got);
-        g_object_unref(font);
-    }
-    pango_font_description_free(wanted);
-    g_object_unref(context);
-    return drawn;
+    const FontFace* face = fonts.face(family, style);
+    return face ? face->fileName() : std::string();
 }
 
 TEST_F(ShippedDescription, FontsAndTheirFamiliesComeFromTheBundle)
 {
-    for (const char* name : {"Chord-Header", "Chord-Name", "Chord-Details", "Table-Summary", "Table-Header",
-                             "Table-Body"})
+    for (const char* name :
+         {"Chord-Header", "Chord-Name", "Chord-Details", "Table-Summary", "Table-Header", "Table-Body"})
         EXPECT_NE(description->getFont(name), nullptr) << name;
     const auto fonts = description->getFontSystem();
     ASSERT_TRUE(fonts);
-    EXPECT_EQ(familyDrawnFor(*fonts, "PaperMono-Regular"), "Inconsolata");
-    EXPECT_EQ(familyDrawnFor(*fonts, "RocketRegular"), "Inter");
-    EXPECT_EQ(familyDrawnFor(*fonts, "sans-serif"), "Inter");
+    EXPECT_EQ(fileDrawnFrom(*fonts, "PaperMono-Regular"), "Inconsolata.otf");
+    EXPECT_EQ(fileDrawnFrom(*fonts, "RocketRegular"), "Inter-Regular.otf");
+    EXPECT_EQ(fileDrawnFrom(*fonts, "sans-serif"), "Inter-Regular.otf");
     for (const char* name : {"Chord-Header", "Table-Body", "Table-Summary"})
-        EXPECT_EQ(familyDrawnFor(*fonts, description->getFont(name)->getName()), "Inter") << name;
+    {
+        const CFontDesc* font = description->getFont(name);
+        EXPECT_EQ(fileDrawnFrom(*fonts, font->getName(), font->getStyle()),
+                  (font->getStyle() & kBoldFace) ? "Inter-Bold.otf" : "Inter-Regular.otf")
+            << name;
+    }
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include "ui/drawing/cbitmap.h"
 #include "ui/drawing/cdrawcontext.h"
 #include "ui/drawing/cgraphicspath.h"
+#include "ui/drawing/fontface.h"
 #include "ui/views/cview.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -22,7 +24,8 @@ class RectSketch : public SketchView
 {
 public:
     RectSketch(const CRect& size, std::function<void(CDrawContext*, const CRect&)> draw)
-    : SketchView(size, [this, draw = std::move(draw)](CDrawContext* context) { draw(context, getViewSize()); })
+    : SketchView(size,
+                 [this, draw = std::move(draw)](CDrawContext* context) { draw(context, getViewSize()); })
     {
     }
 };
@@ -34,8 +37,8 @@ constexpr CColor kGrey(20, 20, 20);
 class Drawing : public testing::Test
 {
 protected:
-    void sketch(std::function<void(CDrawContext*, const CRect&)> draw, const CRect& where = CRect(10, 10, 90, 50),
-                double zoom = 1)
+    void sketch(std::function<void(CDrawContext*, const CRect&)> draw,
+                const CRect& where = CRect(10, 10, 90, 50), double zoom = 1)
     {
         frame = std::make_unique<OffscreenFrame>(CRect(0, 0, 100, 60), zoom);
         (*frame)->setBackgroundColor(kGrey);
@@ -89,11 +92,13 @@ TEST_F(Drawing, RoundedBoxFilledThenFramed)
 
 TEST_F(Drawing, ClipKeepsDrawingInside)
 {
-    sketch([](CDrawContext* context, const CRect&) {
-        context->setClipRect(CRect(20, 20, 40, 30));
-        context->setFillColor(kRed);
-        context->drawRect(CRect(0, 0, 100, 60), kDrawFilled);
-    }, CRect(0, 0, 100, 60));
+    sketch(
+        [](CDrawContext* context, const CRect&) {
+            context->setClipRect(CRect(20, 20, 40, 30));
+            context->setFillColor(kRed);
+            context->drawRect(CRect(0, 0, 100, 60), kDrawFilled);
+        },
+        CRect(0, 0, 100, 60));
     EXPECT_EQ(frame->pixel(20, 20), kRed);
     EXPECT_EQ(frame->pixel(39, 29), kRed);
     EXPECT_EQ(frame->pixel(40, 25), kGrey);
@@ -103,11 +108,13 @@ TEST_F(Drawing, ClipKeepsDrawingInside)
 
 TEST_F(Drawing, ZoomScalesEverything)
 {
-    sketch([](CDrawContext* context, const CRect& r) {
-        EXPECT_DOUBLE_EQ(context->getScaleFactor(), 3);
-        context->setFillColor(kRed);
-        context->drawRect(r, kDrawFilled);
-    }, CRect(10, 10, 20, 20), 3);
+    sketch(
+        [](CDrawContext* context, const CRect& r) {
+            EXPECT_DOUBLE_EQ(context->getScaleFactor(), 3);
+            context->setFillColor(kRed);
+            context->drawRect(r, kDrawFilled);
+        },
+        CRect(10, 10, 20, 20), 3);
     EXPECT_EQ(frame->window().pixelWidth(), 300);
     EXPECT_EQ(frame->window().pixelHeight(), 180);
     EXPECT_EQ(frame->pixel(29, 30), kGrey);
@@ -146,11 +153,13 @@ Ink inkOf(const OffscreenFrame& frame, int width, int height, const CColor& back
 TEST_F(Drawing, TextStaysInItsRectangleAndAlignsLeft)
 {
     SharedPointer<CFontDesc> font = makeOwned<CFontDesc>("Inter", 14);
-    sketch([&](CDrawContext* context, const CRect& r) {
-        context->setFont(font, 0, -1);
-        context->setFontColor(kWhiteCColor);
-        context->drawString("WWWWWWWWWWWWWWWW", r, kLeftText, true);
-    }, CRect(10, 20, 60, 40));
+    sketch(
+        [&](CDrawContext* context, const CRect& r) {
+            context->setFont(font, 0, -1);
+            context->setFontColor(kWhiteCColor);
+            context->drawString("WWWWWWWWWWWWWWWW", r, kLeftText, true);
+        },
+        CRect(10, 20, 60, 40));
     const Ink ink = inkOf(*frame, 100, 60, kGrey);
     ASSERT_TRUE(ink.any()) << "no text was drawn: are the fonts there?";
     EXPECT_GE(ink.left, 10);
@@ -165,11 +174,13 @@ TEST_F(Drawing, TextCentredAndRightAligned)
     SharedPointer<CFontDesc> font = makeOwned<CFontDesc>("Inter", 12);
     for (auto [align, expectLeft] : {std::pair{kCenterText, 0}, std::pair{kRightText, 1}})
     {
-        sketch([&](CDrawContext* context, const CRect& r) {
-            context->setFont(font);
-            context->setFontColor(kWhiteCColor);
-            context->drawString("II", r, align, true);
-        }, CRect(0, 0, 100, 60));
+        sketch(
+            [&](CDrawContext* context, const CRect& r) {
+                context->setFont(font);
+                context->setFontColor(kWhiteCColor);
+                context->drawString("II", r, align, true);
+            },
+            CRect(0, 0, 100, 60));
         const Ink ink = inkOf(*frame, 100, 60, kGrey);
         ASSERT_TRUE(ink.any());
         if (expectLeft == 0)
@@ -200,10 +211,11 @@ protected:
     static std::string writePicture(const std::string& name, int w, int h, double scale, CColor color)
     {
         const std::string path = testing::TempDir() + name;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w * scale),
-                                                              static_cast<int>(h * scale));
+        cairo_surface_t* surface = cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32, static_cast<int>(w * scale), static_cast<int>(h * scale));
         cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
+        cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
+                              color.alpha / 255.0);
         cairo_paint(cr);
         cairo_destroy(cr);
         cairo_surface_write_to_png(surface, path.c_str());
@@ -235,12 +247,14 @@ TEST_F(Pictures, DrawnAtItsPlaceWithOffsetAndAlpha)
 {
     SharedPointer<CBitmap> red = CBitmap::loadPng({{1, writePicture("red.png", 10, 10, 1, kRed)}});
     ASSERT_TRUE(red);
-    sketch([&](CDrawContext* context, const CRect&) {
-        red->draw(context, CRect(20, 20, 30, 30));
-        // Only 4 x 4 of the picture fit; the offset moves the picture, not the rectangle.
-        red->draw(context, CRect(50, 20, 54, 24), CPoint(6, 6));
-        red->draw(context, CRect(70, 20, 80, 30), CPoint(0, 0), 0.5f);
-    }, CRect(0, 0, 100, 60));
+    sketch(
+        [&](CDrawContext* context, const CRect&) {
+            red->draw(context, CRect(20, 20, 30, 30));
+            // Only 4 x 4 of the picture fit; the offset moves the picture, not the rectangle.
+            red->draw(context, CRect(50, 20, 54, 24), CPoint(6, 6));
+            red->draw(context, CRect(70, 20, 80, 30), CPoint(0, 0), 0.5f);
+        },
+        CRect(0, 0, 100, 60));
     EXPECT_EQ(frame->pixel(20, 20), kRed);
     EXPECT_EQ(frame->pixel(29, 29), kRed);
     EXPECT_EQ(frame->pixel(30, 30), kGrey);
@@ -261,40 +275,122 @@ TEST_F(Pictures, ZoomPicksTheSharperFile)
     EXPECT_EQ(frame->pixel(19, 19), kBlue);
 }
 
-}  // namespace
-}  // namespace Ui::Testing
-
-#include <fontconfig/fontconfig.h>
-
-namespace Ui::Testing {
-namespace {
-
-// A plug-in is a guest: drawing text must leave the process's own font configuration alone.
-TEST(Fonts, TheProcessFontConfigurationStaysAsItWas)
+// Text drawn by itself in a frame of its own, for comparing lines pixel by pixel.
+class Text : public testing::Test
 {
-    FcConfig* before = FcConfigGetCurrent();
-    FcStrList* dirs = FcConfigGetFontDirs(before);
-    int dirsBefore = 0;
-    while (FcStrListNext(dirs))
-        ++dirsBefore;
-    FcStrListDone(dirs);
+protected:
+    // Draws the line into rect and answers the width the context measured for it.
+    CCoord draw(const char* text, const CRect& rect, CHoriTxtAlign align, const CFontDesc& font)
     {
-        OffscreenFrame frame(CRect(0, 0, 50, 20));
-        auto fonts = testFonts();
-        ASSERT_TRUE(fonts);
-        EXPECT_FALSE(fonts->families().empty());
-        frame.render();
+        CCoord width = -1;
+        frame = std::make_unique<OffscreenFrame>(CRect(0, 0, 300, 40));
+        (*frame)->setBackgroundColor(kGrey);
+        (*frame)->addView(new SketchView(CRect(0, 0, 300, 40), [&](CDrawContext* context) {
+            context->setFont(&font);
+            context->setFontColor(kWhiteCColor);
+            width = context->getStringWidth(text);
+            context->drawString(text, rect, align, true);
+        }));
+        frame->render();
+        return width;
     }
-    EXPECT_EQ(FcConfigGetCurrent(), before);
-    dirs = FcConfigGetFontDirs(FcConfigGetCurrent());
-    int dirsAfter = 0;
-    while (const FcChar8* dir = FcStrListNext(dirs))
+
+    // The columns left of right.
+    std::vector<CColor> pixels(int right) const
     {
-        ++dirsAfter;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(dir)).find(TONQUIL_TEST_FONT_DIR), std::string::npos);
+        std::vector<CColor> all;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < right; ++x)
+                all.push_back(frame->pixel(x, y));
+        return all;
     }
-    FcStrListDone(dirs);
-    EXPECT_EQ(dirsAfter, dirsBefore);
+
+    // The lowest row with a pixel more than half way from the background to white.
+    int lowestStrongRow() const
+    {
+        int lowest = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (frame->pixel(x, y).red > 128)
+                    lowest = y;
+        return lowest;
+    }
+
+    std::unique_ptr<OffscreenFrame> frame;
+};
+
+TEST_F(Text, MeasuredWidthIsTheWidthItIsAlignedBy)
+{
+    for (const auto& font : {makeOwned<CFontDesc>("Inter", 13, kBoldFace), makeOwned<CFontDesc>("Inter", 12),
+                             makeOwned<CFontDesc>("monospace", 12)})
+    {
+        for (const char* text :
+             {"29 EVENTS", "WAVE To, fly", "1  1  1  000", "Drag a take's icon out as MIDI"})
+        {
+            const CCoord width = draw(text, CRect(10, 0, 290, 40), kLeftText, *font);
+            ASSERT_GT(width, 0) << text;
+            EXPECT_EQ(width, std::round(width)) << text << ": glyphs stand on whole points";
+            // Right-aligned at the measured width's end, and centred with room on both sides,
+            // the line lies where the left-aligned one lies (a glyph's ink may reach past its
+            // advance, and the right-aligned line's rectangle cuts it there).
+            const int end = 10 + static_cast<int>(width);
+            const auto left = pixels(end);
+            draw(text, CRect(0, 0, 10 + width, 40), kRightText, *font);
+            EXPECT_EQ(pixels(end), left) << text << " right-aligned";
+            draw(text, CRect(4, 0, 16 + width, 40), kCenterText, *font);
+            EXPECT_EQ(pixels(end), left) << text << " centred";
+        }
+    }
+}
+
+TEST_F(Text, ACharacterTheFontLacksIsItsMissingGlyphWithThatGlyphsAdvance)
+{
+    const auto font = makeOwned<CFontDesc>("Inter", 14);
+    const CRect place(10, 0, 290, 40);
+    // U+4E2D and U+1F3B9: Inter has neither.
+    const CCoord missing = draw("\xE4\xB8\xAD", place, kLeftText, *font);
+    ASSERT_GT(missing, 0);
+    EXPECT_TRUE(inkOf(*frame, 300, 40, kGrey).any()) << "the missing glyph has a shape";
+    EXPECT_EQ(draw("\xF0\x9F\x8E\xB9", place, kLeftText, *font), missing) << "every lacking character alike";
+
+    const CCoord a = draw("a", place, kLeftText, *font);
+    const Ink alone = inkOf(*frame, 300, 40, kGrey);
+    const CCoord withMissing = draw("a\xE4\xB8\xAD", place, kLeftText, *font);
+    EXPECT_EQ(withMissing, a + missing);
+    // The line goes on after it: "b" moves right by the missing glyph's advance.
+    draw("ab", place, kLeftText, *font);
+    const Ink ab = inkOf(*frame, 300, 40, kGrey);
+    draw("a\xE4\xB8\xAD"
+         "b",
+         place, kLeftText, *font);
+    const Ink amb = inkOf(*frame, 300, 40, kGrey);
+    EXPECT_EQ(amb.left, ab.left);
+    EXPECT_EQ(amb.right, ab.right + static_cast<int>(missing));
+    // Between "a" and "b" the missing glyph's shape is drawn.
+    bool inked = false;
+    for (int x = alone.right + 2; x < alone.right + static_cast<int>(missing) && !inked; ++x)
+        for (int y = 0; y < 40 && !inked; ++y)
+            inked = frame->pixel(x, y) != kGrey;
+    EXPECT_TRUE(inked);
+}
+
+TEST_F(Text, ALineIsAsHighAsItsFacesAscenderAndDescender)
+{
+    const auto fonts = testFonts();
+    // Inconsolata's line gap is a tenth of its height: it is not part of the line.
+    for (const auto& font :
+         {makeOwned<CFontDesc>("monospace", 12), makeOwned<CFontDesc>("Inter", 13, kBoldFace)})
+    {
+        const FontFace* face = fonts->face(font->getName(), font->getStyle());
+        ASSERT_NE(face, nullptr);
+        const double em = face->unitsPerEm();
+        const double ascent = face->ascender() / em * font->getSize();
+        const double descent = -face->descender() / em * font->getSize();
+        const double baseline = (40 - (ascent + descent)) / 2 + ascent;
+        draw("H", CRect(10, 0, 290, 40), kLeftText, *font);
+        // "H" sits on the baseline, on the pixel row its origin rounds to.
+        EXPECT_EQ(lowestStrongRow(), static_cast<int>(std::lround(baseline)) - 1) << font->getName();
+    }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// A font system that nobody holds any more gives back its font configuration: an editor
-// opened and closed again and again must not leak one each time. The sanitizer build's leak
-// check at exit catches a configuration that stays behind; fontconfig keeps the last few
-// reachable, so it takes a dozen rounds to show.
+// A font system that nobody holds any more gives back its faces and its FreeType library: an
+// editor opened and closed again and again must not leak them each time. cairo keeps the
+// fonts it drew with for a while after their last user; once it lets go of them too, their
+// FreeType objects and bytes must go with them. The sanitizer build's leak check at exit
+// catches whatever stays behind.
 
 #include "tests/ui/offscreen_frame.h"
 #include "ui/drawing/cdrawcontext.h"
 #include "ui/views/cview.h"
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 namespace Ui::Testing {
 namespace {
@@ -23,7 +26,7 @@ public:
     }
 };
 
-TEST(FontSystemRelease, AFontSystemNobodyHoldsGivesBackItsConfiguration)
+TEST(FontSystemRelease, AFontSystemNobodyHoldsGivesBackItsFaces)
 {
     for (int round = 0; round < 12; ++round)
     {
@@ -36,6 +39,9 @@ TEST(FontSystemRelease, AFontSystemNobodyHoldsGivesBackItsConfiguration)
         }
         EXPECT_TRUE(fonts.expired()) << "round " << round;
     }
+    // Only a test may do this: it empties cairo's caches for the whole process, and every
+    // face cairo still held is ended now.
+    cairo_debug_reset_static_data();
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "ui/drawing/cdrawcontext.h"
 
 #include "ui/drawing/cgraphicspath.h"
+#include "ui/drawing/fontface.h"
 #include "ui/drawing/fontsystem.h"
+#include "ui/drawing/textline.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@
 namespace Ui {
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 void roundRectPath(cairo_t* cr, const CRect& r, CCoord radius)
 {
@@ -22,35 +25,30 @@ void roundRectPath(cairo_t* cr, const CRect& r, CCoord radius)
         return;
     }
     cairo_new_sub_path(cr);
-    cairo_arc(cr, r.right - radius, r.top + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, r.right - radius, r.bottom - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, r.left + radius, r.bottom - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, r.left + radius, r.top + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_arc(cr, r.right - radius, r.top + radius, radius, -kPi / 2, 0);
+    cairo_arc(cr, r.right - radius, r.bottom - radius, radius, 0, kPi / 2);
+    cairo_arc(cr, r.left + radius, r.bottom - radius, radius, kPi / 2, kPi);
+    cairo_arc(cr, r.left + radius, r.top + radius, radius, kPi, 3 * kPi / 2);
     cairo_close_path(cr);
 }
 
-PangoFontDescription* pangoFont(const CFontDesc& font, CCoord size, int32_t style)
-{
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, font.getName().c_str());
-    pango_font_description_set_absolute_size(desc, std::max<CCoord>(size, 1) * PANGO_SCALE);
-    pango_font_description_set_weight(desc, (style & kBoldFace) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc, (style & kItalicFace) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    return desc;
-}
-
-void setFontOptions(PangoContext* pango, bool antialias)
+cairo_font_options_t* textOptions(cairo_antialias_t antialias)
 {
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-    // Unhinted metrics keep a line's layout the same at every scale.
+    cairo_font_options_set_antialias(options, antialias);
+    // Unhinted metrics keep a line's layout the same at every scale; outlines are hinted
+    // lightly, vertically only.
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    pango_cairo_context_set_font_options(pango, options);
-    cairo_font_options_destroy(options);
+    return options;
 }
 
 }  // namespace
+
+struct CDrawContext::GlyphRecords
+{
+    std::vector<cairo_glyph_t> records;
+};
 
 CDrawContext::CDrawContext(cairo_t* cr, double scaleFactor, std::shared_ptr<FontSystem> fonts)
 : cr(cairo_reference(cr))
@@ -66,10 +64,10 @@ CDrawContext::CDrawContext(cairo_t* cr, double scaleFactor, std::shared_ptr<Font
 
 CDrawContext::~CDrawContext()
 {
-    if (layout)
-        g_object_unref(layout);
-    if (pango)
-        g_object_unref(pango);
+    if (antialiasedText)
+        cairo_font_options_destroy(antialiasedText);
+    if (aliasedText)
+        cairo_font_options_destroy(aliasedText);
     cairo_destroy(cr);
 }
 
@@ -80,7 +78,8 @@ void CDrawContext::applyClip()
     {
         cairo_reset_clip(cr);
         const CRect& c = state.deviceClip;
-        cairo_rectangle(cr, c.left, c.top, std::max<CCoord>(0, c.getWidth()), std::max<CCoord>(0, c.getHeight()));
+        cairo_rectangle(cr, c.left, c.top, std::max<CCoord>(0, c.getWidth()),
+                        std::max<CCoord>(0, c.getHeight()));
         cairo_clip(cr);
         clipApplied = true;
     }
@@ -113,7 +112,8 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style)
     if (style == kDrawStroked || style == kDrawFilledAndStroked)
     {
         const CCoord half = state.lineWidth / 2;
-        cairo_rectangle(cr, rect.left + half, rect.top + half, std::max<CCoord>(0, rect.getWidth() - 2 * half),
+        cairo_rectangle(cr, rect.left + half, rect.top + half,
+                        std::max<CCoord>(0, rect.getWidth() - 2 * half),
                         std::max<CCoord>(0, rect.getHeight() - 2 * half));
         setSource(state.frameColor);
         cairo_set_line_width(cr, state.lineWidth);
@@ -171,7 +171,8 @@ void CDrawContext::drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode)
     }
     else
     {
-        cairo_set_fill_rule(cr, mode == kPathFilledEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_set_fill_rule(cr,
+                            mode == kPathFilledEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         setSource(state.fillColor);
         cairo_fill(cr);
     }
@@ -186,52 +187,63 @@ void CDrawContext::setFont(const CFontDesc* font, const CCoord& size, const int3
     state.fontStyle = style >= 0 ? style : font->getStyle();
 }
 
-bool CDrawContext::prepareText()
+double CDrawContext::textSize() const
+{
+    // Sizes are kept to 1/1024 point, the unit lines are laid out in.
+    return std::floor(std::max<CCoord>(state.fontSize, 1) * TextLine::kUnitsPerPoint)
+           / TextLine::kUnitsPerPoint;
+}
+
+bool CDrawContext::shapeText(const char* utf8)
 {
     if (!fonts || !state.font)
         return false;
-    if (!pango)
+    // A table draws its columns in turns of a few fonts: each is looked up once a frame, and
+    // nothing is allocated once the first line is drawn.
+    constexpr size_t kResolvedFonts = 8;
+    const auto known =
+        std::find_if(resolvedFonts.begin(), resolvedFonts.end(), [this](const ResolvedFont& r) {
+            return r.font.get() == state.font.get() && r.style == state.fontStyle;
+        });
+    if (known != resolvedFonts.end())
+        textFace = known->face;
+    else
     {
-        pango = pango_font_map_create_context(fonts->fontMap());
-        setFontOptions(pango, layoutAntialiased);
-        layout = pango_layout_new(pango);
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        textFace = fonts->face(state.font->getName(), state.fontStyle);
+        ResolvedFont resolved{state.font, state.fontStyle, textFace};
+        if (resolvedFonts.size() < kResolvedFonts)
+        {
+            resolvedFonts.reserve(kResolvedFonts);
+            resolvedFonts.push_back(std::move(resolved));
+        }
+        else
+        {
+            resolvedFonts[nextResolvedFont] = std::move(resolved);
+            nextResolvedFont = (nextResolvedFont + 1) % kResolvedFonts;
+        }
     }
-    PangoFontDescription* desc = pangoFont(*state.font, state.fontSize, state.fontStyle);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
+    if (!textFace)
+        return false;
+    if (!line)
+        line = std::make_unique<TextLine>();
+    line->shape(*textFace, textSize(), utf8);
     return true;
 }
 
 CCoord CDrawContext::getStringWidth(const char* utf8)
 {
-    if (!utf8 || !prepareText())
+    if (!utf8 || !shapeText(utf8))
         return 0;
-    applyClip();
-    pango_cairo_update_layout(cr, layout);
-    pango_layout_set_text(layout, utf8, -1);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    return static_cast<CCoord>(logical.width) / PANGO_SCALE;
+    return static_cast<CCoord>(line->width()) / TextLine::kUnitsPerPoint;
 }
 
 void CDrawContext::drawString(const char* utf8, const CRect& rect, CHoriTxtAlign align, bool antialias)
 {
-    if (!utf8 || !*utf8 || rect.isEmpty() || !prepareText())
+    if (!utf8 || !*utf8 || rect.isEmpty() || !shapeText(utf8))
         return;
-    if (antialias != layoutAntialiased)
-    {
-        layoutAntialiased = antialias;
-        setFontOptions(pango, antialias);
-        pango_layout_context_changed(layout);
-    }
-    applyClip();
-    pango_cairo_update_layout(cr, layout);
-    pango_layout_set_text(layout, utf8, -1);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    const double width = static_cast<double>(logical.width) / PANGO_SCALE;
-    const double height = static_cast<double>(logical.height) / PANGO_SCALE;
+    constexpr double units = TextLine::kUnitsPerPoint;
+    const double width = line->width() / units;
+    const double height = line->height() / units;
     double x = rect.left;
     if (align == kCenterText)
         x = rect.left + (rect.getWidth() - width) / 2;
@@ -239,12 +251,45 @@ void CDrawContext::drawString(const char* utf8, const CRect& rect, CHoriTxtAlign
         x = rect.right - width;
     const double y = rect.top + (rect.getHeight() - height) / 2;
 
+    applyClip();
+    // The line is placed from the point as cairo keeps it (fixed point, in pixels): lines
+    // drawn at one place land on the same pixels however their place was worked out.
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    double originX = x;
+    double originY = y;
+    cairo_get_current_point(cr, &originX, &originY);
+    cairo_new_path(cr);
+    const double baseline = originY + line->ascent() / units;
+
+    const auto& glyphs = line->glyphs();
+    if (!glyphRecords)
+    {
+        glyphRecords = std::make_unique<GlyphRecords>();
+        glyphRecords->records.reserve(TextLine::kUsualGlyphs);
+    }
+    std::vector<cairo_glyph_t>& records = glyphRecords->records;
+    records.resize(glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i)
+    {
+        records[i].index = glyphs[i].index;
+        records[i].x = originX + glyphs[i].x / units;
+        records[i].y = glyphs[i].y == 0 ? baseline : baseline + glyphs[i].y / units;
+    }
+
+    if (!antialiasedText)
+    {
+        antialiasedText = textOptions(CAIRO_ANTIALIAS_GRAY);
+        aliasedText = textOptions(CAIRO_ANTIALIAS_NONE);
+    }
     cairo_save(cr);
     cairo_rectangle(cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
     cairo_clip(cr);
     setSource(state.fontColor);
-    cairo_move_to(cr, x - static_cast<double>(logical.x) / PANGO_SCALE, y);
-    pango_cairo_show_layout(cr, layout);
+    cairo_set_font_face(cr, textFace->drawingFace());
+    cairo_set_font_size(cr, textSize());
+    cairo_set_font_options(cr, antialias ? antialiasedText : aliasedText);
+    cairo_show_glyphs(cr, records.data(), static_cast<int>(records.size()));
     cairo_restore(cr);
 }
 

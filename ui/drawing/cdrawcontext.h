@@ -11,13 +11,14 @@
 #include <vector>
 
 struct _cairo;
-struct _PangoContext;
-struct _PangoLayout;
+struct _cairo_font_options;
 
 namespace Ui {
 
 class CGraphicsPath;
+class FontFace;
 class FontSystem;
+class TextLine;
 
 enum CDrawStyle
 {
@@ -70,8 +71,11 @@ public:
     const CFontDesc* getFont() const { return state.font.get(); }
     void setFontColor(const CColor& color) { state.fontColor = color; }
     CColor getFontColor() const { return state.fontColor; }
-    // One line, centred vertically in rect, aligned horizontally, kept within rect.
-    void drawString(const char* utf8, const CRect& rect, CHoriTxtAlign align = kCenterText, bool antialias = true);
+    // One line, centred vertically in rect (a line is as high as its font's ascender and
+    // descender), aligned horizontally, kept within rect.
+    void drawString(const char* utf8, const CRect& rect, CHoriTxtAlign align = kCenterText,
+                    bool antialias = true);
+    // The width drawString gives the line, in points.
     CCoord getStringWidth(const char* utf8);
 
     // The clip in current coordinates; setClipRect replaces it.
@@ -118,13 +122,28 @@ private:
 
     void applyClip();
     void setSource(const CColor& color);
-    bool prepareText();
+    // Shapes the line in the current font; false when there is no font to draw it in.
+    bool shapeText(const char* utf8);
+    double textSize() const;
 
     _cairo* cr;
     std::shared_ptr<FontSystem> fonts;
-    _PangoContext* pango = nullptr;
-    _PangoLayout* layout = nullptr;
-    bool layoutAntialiased = true;
+    std::unique_ptr<TextLine> line;
+    // The faces the last few fonts resolved to. Each entry holds its font, so that no other
+    // font can take its place at the same address while it is there.
+    struct ResolvedFont
+    {
+        SharedPointer<CFontDesc> font;
+        int32_t style;
+        const FontFace* face;
+    };
+    std::vector<ResolvedFont> resolvedFonts;
+    size_t nextResolvedFont = 0;
+    const FontFace* textFace = nullptr;
+    _cairo_font_options* antialiasedText = nullptr;
+    _cairo_font_options* aliasedText = nullptr;
+    struct GlyphRecords;
+    std::unique_ptr<GlyphRecords> glyphRecords;  // cairo's, kept from line to line
     State state;
     std::vector<State> savedStates;
     CGraphicsTransform current;

@@ -1,53 +1,65 @@
 #include "ui/drawing/fontsystem.h"
 
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
+#include "platform/file_read.h"
+#include "ui/drawing/cfontdesc.h"
+#include "ui/drawing/fontface.h"
 
-#include <dlfcn.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <system_error>
 
 namespace Ui {
 
 namespace {
 
-std::string xmlEscaped(const std::string& text)
+// Larger files than this are not fonts anyone bundles.
+constexpr size_t kMaxFontFileBytes = 64 * 1024 * 1024;
+
+// Family names match whatever their case and blanks: "Paper Mono" is "papermono".
+std::string familyKey(const std::string& name)
 {
-    std::string out;
-    for (char c : text)
+    std::string key;
+    for (char c : name)
     {
-        switch (c)
-        {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
+        if (c == ' ' || c == '\t')
+            continue;
+        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    return out;
+    return key;
 }
 
-std::string configurationText(const std::string& fontDirectory, const std::vector<FontSystem::Alias>& aliases)
+bool isFontFileName(const std::filesystem::path& path)
 {
-    std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                      "<fontconfig>\n";
-    // fontconfig reads a relative folder against the current directory, which is not ours.
-    if (!fontDirectory.empty())
-        xml += "<dir>" + xmlEscaped(std::filesystem::absolute(fontDirectory).lexically_normal().string()) + "</dir>\n";
-    // The user's own font cache, where fontconfig keeps it anyway; without one it complains.
-    xml += "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n";
-    for (const auto& alias : aliases)
+    std::string extension = path.extension().u8string();
+    for (char& c : extension)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return extension == ".otf" || extension == ".ttf" || extension == ".otc" || extension == ".ttc";
+}
+
+// The folder's font files and those of its subfolders, in the order of their paths.
+std::vector<std::filesystem::path> fontFiles(const std::string& fontDirectory)
+{
+    std::vector<std::filesystem::path> files;
+    if (fontDirectory.empty())
+        return files;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(
+        std::filesystem::u8path(fontDirectory), std::filesystem::directory_options::skip_permission_denied,
+        error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
     {
-        xml += "<alias binding=\"same\"><family>" + xmlEscaped(alias.family) + "</family><prefer><family>"
-               + xmlEscaped(alias.target) + "</family></prefer></alias>\n";
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && isFontFileName(it->path()))
+            files.push_back(it->path());
     }
-    xml += "</fontconfig>\n";
-    return xml;
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::string cacheKey(const std::string& fontDirectory, const std::vector<FontSystem::Alias>& aliases)
@@ -56,16 +68,6 @@ std::string cacheKey(const std::string& fontDirectory, const std::vector<FontSys
     for (const auto& alias : aliases)
         key += '\n' + alias.family + '\t' + alias.target;
     return key;
-}
-
-// Pango registers GObject types, which cannot be unregistered: once pango is unloaded and
-// loaded again in one process, making a font map hangs. A host that unloads the plug-in
-// would unload pango (and the GLib below it) with it, so they stay loaded.
-void keepLoaded(const void* symbol)
-{
-    Dl_info info{};
-    if (dladdr(symbol, &info) && info.dli_fname)
-        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 // Shared while anyone holds one: editors open at once share their fonts, and the last to
@@ -79,74 +81,109 @@ std::map<std::string, std::weak_ptr<FontSystem>>& cache()
 
 }  // namespace
 
-void FontSystem::keepLibrariesLoaded()
+std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory,
+                                            const std::vector<Alias>& aliases)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        keepLoaded(reinterpret_cast<const void*>(&pango_font_map_get_type));
-        keepLoaded(reinterpret_cast<const void*>(&pango_cairo_font_map_new_for_font_type));
-        keepLoaded(reinterpret_cast<const void*>(&pango_fc_font_map_set_config));
-    });
-}
-
-std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory, const std::vector<Alias>& aliases)
-{
-    keepLibrariesLoaded();
     const std::string key = cacheKey(fontDirectory, aliases);
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto& systems = cache();
     if (auto existing = systems[key].lock())
         return existing;
 
-    FcConfig* config = FcConfigCreate();
-    if (!config)
-        return nullptr;
-    const std::string xml = configurationText(fontDirectory, aliases);
-    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue)
-        || !FcConfigBuildFonts(config))
+    std::shared_ptr<FontSystem> system(new FontSystem());
+    if (FT_Init_FreeType(&system->library) != 0)
     {
-        FcConfigDestroy(config);
+        system->library = nullptr;
+        systems.erase(key);
         return nullptr;
     }
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    if (!map || !PANGO_IS_FC_FONT_MAP(map))
-    {
-        if (map)
-            g_object_unref(map);
-        FcConfigDestroy(config);
-        return nullptr;
-    }
-    // The map takes its own reference on the configuration.
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-    std::shared_ptr<FontSystem> system(new FontSystem(config, map));
+    for (const auto& alias : aliases)
+        system->aliases.push_back({familyKey(alias.family), familyKey(alias.target)});
+    system->load(fontDirectory);
     systems[key] = system;
     return system;
 }
 
-FontSystem::FontSystem(FcConfig* config, PangoFontMap* map)
-: config(config)
-, map(map)
+void FontSystem::load(const std::string& fontDirectory)
 {
+    for (const auto& path : fontFiles(fontDirectory))
+    {
+        auto bytes = std::make_shared<std::vector<uint8_t>>();
+        if (!Dravlin::Platform::readFileBytes(path.u8string(), kMaxFontFileBytes, *bytes))
+            continue;
+        const long count = FontFace::faceCount(library, *bytes);
+        for (long index = 0; index < count; ++index)
+        {
+            if (auto opened = FontFace::open(library, bytes, index, path.filename().u8string()))
+                faces.push_back(std::move(opened));
+        }
+    }
 }
 
 FontSystem::~FontSystem()
 {
-    // Finalizing the map does not give back its reference on the configuration; taking the
-    // configuration away from it does.
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), nullptr);
-    g_object_unref(map);
-    FcConfigDestroy(config);
+    // The faces stand on the library.
+    faces.clear();
+    if (library)
+        FT_Done_FreeType(library);
+}
+
+const FontFace* FontSystem::faceOfFamily(const std::string& key, int32_t style) const
+{
+    const int wantedWeight = (style & kBoldFace) ? 700 : 400;
+    const bool wantedItalic = (style & kItalicFace) != 0;
+    const FontFace* best = nullptr;
+    int bestDistance = 0;
+    for (const auto& candidate : faces)
+    {
+        const auto& names = candidate->familyNames();
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& name) { return familyKey(name) == key; }))
+            continue;
+        // The slant matters more than the weight, and no face is made to slant or to be
+        // bolder than it is.
+        const int distance =
+            (candidate->italic() != wantedItalic ? 10000 : 0) + std::abs(candidate->weight() - wantedWeight);
+        if (!best || distance < bestDistance)
+        {
+            best = candidate.get();
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+const FontFace* FontSystem::face(const std::string& family, int32_t style) const
+{
+    if (faces.empty())
+        return nullptr;
+    const std::string key = familyKey(family);
+    for (const auto& alias : aliases)
+    {
+        if (alias.family == key)
+        {
+            if (const FontFace* found = faceOfFamily(alias.target, style))
+                return found;
+        }
+    }
+    if (const FontFace* found = faceOfFamily(key, style))
+        return found;
+    if (key != "sans-serif")
+        return face("sans-serif", style);
+    // The folder's first family, in the asked-for style where it has one.
+    return faceOfFamily(familyKey(faces.front()->familyNames().front()), style);
 }
 
 std::vector<std::string> FontSystem::families() const
 {
     std::vector<std::string> names;
-    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
-    for (int i = 0; fonts && i < fonts->nfont; ++i)
+    for (const auto& candidate : faces)
     {
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
-            names.emplace_back(reinterpret_cast<const char*>(family));
+        for (const auto& name : candidate->familyNames())
+        {
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
     }
     return names;
 }

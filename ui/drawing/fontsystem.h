@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct _FcConfig;
-struct _PangoFontMap;
+struct FT_LibraryRec_;
 
 namespace Ui {
 
-// The fonts that text is drawn with: a private font configuration holding the font files
-// of one folder, with family names mapped onto the families those files hold. The
-// process's default configuration is never touched.
+class FontFace;
+
+// The fonts that text is drawn with: the faces of the font files of one folder, opened by a
+// FreeType library of its own, and family names mapped onto the families those files hold.
+// Nothing of the system's own fonts or font configuration is used or touched.
 class FontSystem
 {
 public:
@@ -21,28 +23,35 @@ public:
         std::string target;  // the family it is drawn in
     };
 
-    // The font system for a folder and its aliases, shared by everyone who asks for the
-    // same while one of them holds it. Null when the configuration cannot be made.
-    static std::shared_ptr<FontSystem> get(const std::string& fontDirectory, const std::vector<Alias>& aliases);
-
-    // Keeps the text libraries loaded for the rest of the process. Their GObject types cannot
-    // be unregistered, so they must never be unloaded and loaded again; a plug-in calls this
-    // when its module is entered, before anything registers a type.
-    static void keepLibrariesLoaded();
+    // The font system for a folder (a UTF-8 path) and its aliases, shared by everyone who
+    // asks for the same while one of them holds it; the last to let go ends its faces and its
+    // library. Null when FreeType cannot be started. A folder without fonts gives a system
+    // without faces, in which no text is drawn.
+    static std::shared_ptr<FontSystem> get(const std::string& fontDirectory,
+                                           const std::vector<Alias>& aliases);
 
     FontSystem(const FontSystem&) = delete;
     FontSystem& operator=(const FontSystem&) = delete;
     ~FontSystem();
 
-    _PangoFontMap* fontMap() const { return map; }
-    // The families the configuration found in the folder (for tests and diagnostics).
+    // The face text in this family and style (kBoldFace, kItalicFace) is drawn in: an alias
+    // leads to its target family, and within a family the face of the nearest slant and
+    // weight is taken. A family the folder lacks is drawn in the family "sans-serif" leads
+    // to, or else in the folder's first. Null only when the folder holds no font. Names are
+    // compared without regard to case or blanks. Any thread.
+    const FontFace* face(const std::string& family, int32_t style) const;
+
+    // The families the folder's faces answer to (for tests and diagnostics).
     std::vector<std::string> families() const;
 
 private:
-    FontSystem(_FcConfig* config, _PangoFontMap* map);
+    FontSystem() = default;
+    void load(const std::string& fontDirectory);
+    const FontFace* faceOfFamily(const std::string& key, int32_t style) const;
 
-    _FcConfig* config;
-    _PangoFontMap* map;
+    FT_LibraryRec_* library = nullptr;
+    std::vector<std::unique_ptr<FontFace>> faces;  // in the order of their file names
+    std::vector<Alias> aliases;                    // keys as compared
 };
 
 }  // namespace Ui
