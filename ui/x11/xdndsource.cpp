@@ -179,8 +179,10 @@ void XdndSource::makeImageWindow(CBitmap& bitmap, const CPoint& offset)
     if (!xcbSucceeded(
             c, xcb_create_pixmap_checked(c, setup.screen->root_depth, pixmap, setup.screen->root, w, h)))
         return;
-    cairo_surface_t* surface = cairo_xcb_surface_create(c, pixmap, setup.visual, w, h);
-    cairo_t* cr = cairo_create(surface);
+    // Drawn into an image like everything the toolkit draws, then put onto the pixmap in the
+    // screen's own pixel format.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(image);
     // Without a compositor a window cannot be see-through: the picture lies on a neutral grey.
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     cairo_paint(cr);
@@ -189,9 +191,17 @@ void XdndSource::makeImageWindow(CBitmap& bitmap, const CPoint& offset)
         bitmap.draw(&context, CRect(0, 0, bitmap.getWidth(), bitmap.getHeight()));
     }
     cairo_destroy(cr);
+    cairo_surface_flush(image);
+    cairo_surface_t* surface = cairo_xcb_surface_create(c, pixmap, setup.visual, w, h);
+    cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    cairo_surface_destroy(image);
 
     imageWindow = xcb_generate_id(c);
     const uint32_t values[] = {pixmap, 0, 1, 1};

@@ -257,6 +257,11 @@ void XdndDragTest::dropOnce(bool proxy)
     ASSERT_TRUE(client->geometry(added[0], x, y, width, height));
     EXPECT_EQ(width, 16);
     EXPECT_EQ(x, 500 - 8) << "centred on the pointer";
+    // It shows the icon: (0.9, 0.6, 0.1).
+    const uint32_t shown = client->pixel(added[0], 8, 8);
+    EXPECT_NEAR(static_cast<int>(shown >> 16), 230, 1) << std::hex << shown;
+    EXPECT_NEAR(static_cast<int>((shown >> 8) & 0xff), 153, 1) << std::hex << shown;
+    EXPECT_NEAR(static_cast<int>(shown & 0xff), 26, 1) << std::hex << shown;
     ASSERT_TRUE(target.waitFor("position"));
     client->release(1);
     ASSERT_TRUE(target.waitFor("finished"));
