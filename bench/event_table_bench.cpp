@@ -43,7 +43,7 @@ struct EventsPage
     , frame(CRect(0, 0, 640, 478), zoom)
     {
         frame->setFontSystem(Ui::FontSystem::get(
-            TONQUIL_TEST_FONT_DIR, {{"RocketRegular", "Inter"}, {"PaperMono-Regular", "JetBrains Mono"}}));
+            TONQUIL_TEST_FONT_DIR, {{"RocketRegular", "Inter"}, {"PaperMono-Regular", "Inconsolata"}}));
         frame->setBackgroundColor(Ui::CColor(14, 14, 16));
         delegate.setHeaderFont(Ui::makeOwned<Ui::CFontDesc>("Inter", 11, Ui::kBoldFace));
         delegate.setBodyFont(Ui::makeOwned<Ui::CFontDesc>("Inter", 12));
