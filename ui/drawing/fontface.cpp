@@ -161,6 +161,9 @@ std::unique_ptr<FontFace> FontFace::open(FT_Library library,
     made->shaping = hb_ft_font_create_referenced(face);
     if (!made->shaping || hb_font_get_empty() == made->shaping)
         return nullptr;
+    // HarfBuzz's FreeType functions look at the face's size once, on their first use: that
+    // happens here, before other threads shape with the font.
+    hb_font_get_glyph_h_advance(made->shaping, 0);
 
     made->drawing = openDrawingFace(data, index);
     if (!made->drawing)
