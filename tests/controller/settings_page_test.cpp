@@ -3,6 +3,7 @@
 
 #include "tests/controller/editor_controller_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/wait_until.h"
 #include "update/server_hosts.h"
 
 #include <algorithm>
@@ -138,8 +139,7 @@ TEST_F(SettingsPage, AReleasedControllerDoesNotWaitForAStalledCheck)
     stalling->setReply("/stall", stallingReply("1.0.2.0", 3));
     controller->updateUrl = stalling->url("/stall");
     press(controller->btnCheckForUpdates);
-    while (stalling->stalledBytesSent() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return stalling->stalledBytesSent() > 0; })) << "the check never reached the server";
 
     // The host closes the editor and lets go of the controller while the check waits.
     closeEditor();
@@ -183,16 +183,13 @@ public:
     std::vector<std::string> opened(size_t count) const
     {
         std::vector<std::string> lines;
-        for (int i = 0; i < 500; ++i)
-        {
+        waitUntil([&] {
             lines.clear();
             std::ifstream in(record);
             for (std::string line; std::getline(in, line);)
                 lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return lines.size() >= count;
+        });
         return lines;
     }
 

@@ -22,6 +22,7 @@
 #include <windows.h>
 #else
 #include "tests/support/command_output.h"
+#include "tests/support/missing_tool.h"
 
 #include <dlfcn.h>
 #endif
@@ -287,8 +288,10 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
     ASSERT_TRUE(fs::exists(file));
 #if !defined(_WIN32)
     // An independent reader accepts the file (midicsv is one of the test packages).
-    ASSERT_TRUE(fs::exists(TONQUIL_MIDICSV_PATH)) << "midicsv not found when configuring";
-    const std::string csv = commandOutput(std::string(TONQUIL_MIDICSV_PATH) + " '" + file.string() + "'");
+    const std::string midicsv = Testing::findOnPath("midicsv");
+    if (midicsv.empty())
+        TONQUIL_MISSING_TOOL("midicsv (Debian package midicsv)");
+    const std::string csv = commandOutput(midicsv + " '" + file.string() + "'");
     EXPECT_NE(csv.find("Note_on_c, 0, 60, 102"), std::string::npos) << csv;
     EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
     fs::remove(file);
