@@ -139,9 +139,9 @@ sort_versions() {
 }
 
 # Fetches and unpacks Debian's source of package $1 at version $2 into its own folder and sets
-# src to the unpacked tree. An archive keeps only the newest revision of a stable release, so
+# src to the unpacked tree. An archive keeps only the latest revisions of a stable release, so
 # when it no longer serves the installed one, the newest revision of the same upstream version
-# that it serves is built (the same code, with Debian's later fixes). When Debian's changes
+# that it does serve is built (the same upstream code, with Debian's fixes of that revision). When Debian's changes
 # alone cannot be fetched, the original tarball is built as it is, after checking it against
 # the source description.
 src=
@@ -168,7 +168,7 @@ fetch_source() {
       if [[ $v == "$wanted" ]]; then
         built_from+=("$name $v")
       else
-        note "Debian no longer serves $name $wanted; building $v, its newest revision of $upstream"
+        note "the archive no longer serves $name $wanted; building $v, the newest revision of $upstream it serves"
         built_from+=("$name $v (the archive no longer serves the installed $wanted)")
       fi
       return
