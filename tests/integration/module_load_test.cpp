@@ -8,6 +8,7 @@
 #include "tests/support/message_builder.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"
+#include "tonquil_version.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -192,7 +193,7 @@ TEST_F(LoadedModule, FactoryListsBothClasses)
     EXPECT_STREQ(processor.name, "Tonquil");
     EXPECT_STREQ(processor.category, "Audio Module Class");
     EXPECT_STREQ(processor.subCategories, "Instrument");
-    EXPECT_STREQ(processor.version, "1.0.1.1");
+    EXPECT_STREQ(processor.version, kVersionText);
     EXPECT_STREQ(processor.sdkVersion, "VST 3.8.0");
     EXPECT_EQ(FUID::fromTUID(controller.cid), kWrenfoldControllerUID);
     EXPECT_STREQ(controller.name, "TonquilController");
