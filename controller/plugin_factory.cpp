@@ -6,6 +6,7 @@
 #include "recording/wrenfold_processor.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "sdk/plugin_factory.h"
+#include "tonquil_version.h"
 
 using namespace Steinberg;
 
@@ -13,7 +14,6 @@ namespace Dravlin {
 
 namespace {
 constexpr const char* kPluginName = "Tonquil";
-constexpr const char* kPluginVersion = "1.0.1.1";
 constexpr const char* kSdkVersionText = "VST 3.8.0";
 }  // namespace
 
@@ -25,7 +25,7 @@ PFactoryInfo factoryInfo()
 const PClassInfo2& processorClassInfo()
 {
     static const PClassInfo2 info(kWrenfoldProcessorUID, PClassInfo::kManyInstances, "Audio Module Class",
-                                  kPluginName, Vst::kDistributable, "Instrument", "", kPluginVersion,
+                                  kPluginName, Vst::kDistributable, "Instrument", "", kVersionText,
                                   kSdkVersionText);
     return info;
 }
@@ -33,8 +33,8 @@ const PClassInfo2& processorClassInfo()
 const PClassInfo2& controllerClassInfo()
 {
     static const PClassInfo2 info(kWrenfoldControllerUID, PClassInfo::kManyInstances,
-                                  "Component Controller Class", "TonquilController", 0, "", "",
-                                  kPluginVersion, kSdkVersionText);
+                                  "Component Controller Class", "TonquilController", 0, "", "", kVersionText,
+                                  kSdkVersionText);
     return info;
 }
 

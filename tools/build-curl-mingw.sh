@@ -8,9 +8,10 @@
 # Leaves <cache-folder>/prefix with include/curl/*.h, lib/libcurl.a, lib/pkgconfig/libcurl.pc
 # and libs.txt (the Windows system libraries a static link needs, one a line). Programs using
 # it define CURL_STATICLIB. A finished build of the same curl and flags is reused without
-# touching the network. Debian has no deb-src entry by default, so apt runs on a private
-# sources file and private lists under the cache folder; the system's apt setup is untouched.
+# touching the network. apt runs on private source entries under the cache folder
+# (tools/debian-source-apt.sh); the system's apt setup is untouched.
 set -euo pipefail
+source "$(dirname "$0")/debian-source-apt.sh"
 
 die() { echo "build-curl-mingw: $*" >&2; exit 1; }
 
@@ -69,36 +70,7 @@ run() {
 echo "Building libcurl $version for $host into $prefix"
 start=$SECONDS
 
-apt_dir=$work/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache" "$apt_dir/sources.list.d"
-if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-  # Same archives, suites and keys as the machine's own entries, as source entries.
-  awk '
-    function flush() { if (have) printf "Types: deb-src\n%s\n", body; body = ""; have = 0 }
-    /^#/ { next }
-    /^[ \t]*$/ { flush(); next }
-    /^[^ \t]/ { key = $1; sub(/:$/, "", key) }
-    key == "URIs" || key == "Suites" || key == "Components" || key == "Signed-By" || key == "Enabled" {
-      body = body $0 "\n"; have = 1
-    }
-    END { flush() }
-  ' /etc/apt/sources.list.d/debian.sources >"$apt_dir/sources.sources"
-  sources=$apt_dir/sources.sources
-elif [[ -f /etc/apt/sources.list ]]; then
-  sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list"
-  sources=$apt_dir/sources.list
-else
-  die "no Debian archive entry found in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list"
-fi
-[[ -s $sources ]] || die "no archive entries to derive source entries from"
-
-apt_opts=(
-  -o "Dir::Etc::SourceList=$sources" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-)
-# As root apt would download as _apt, which cannot write into this run's private folders.
-[[ $(id -u) -eq 0 ]] && apt_opts+=(-o APT::Sandbox::User=root)
-
+private_source_apt "$work/apt" || die "cannot set up the private apt sources"
 run apt-get "${apt_opts[@]}" --error-on=any update
 mkdir "$work/src"
 if ! (cd "$work/src" && apt-get "${apt_opts[@]}" --only-source source "curl=$version") >>"$log" 2>&1; then

@@ -3,9 +3,9 @@
 
 #include "tests/controller/editor_controller_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/wait_until.h"
 
 #include <chrono>
-#include <thread>
 
 extern "C" bool ModuleEntry(void*);
 extern "C" bool ModuleExit();
@@ -28,8 +28,8 @@ TEST_F(ModuleExitWhileChecking, ExitReturnsAtOnceAndTheCheckEndsAlone)
     controller->updateUrl = stalling->url("/stall");
     controller->btnCheckForUpdates->setValue(1.0f);
     controller->btnCheckForUpdates->valueChanged();
-    while (stalling->stalledBytesSent() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return stalling->stalledBytesSent() > 0; }))
+        << "the check never reached the server";
     closeEditor();
 
     const auto before = std::chrono::steady_clock::now();
@@ -40,8 +40,8 @@ TEST_F(ModuleExitWhileChecking, ExitReturnsAtOnceAndTheCheckEndsAlone)
     // The transfer ends; the worker left running posts its result, which the UI thread drops
     // once the controller is gone.
     stalling.reset();
-    while (Ui::Tasks::pendingMainTasks() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([] { return Ui::Tasks::pendingMainTasks() > 0; }))
+        << "the ended check posted no result";
     view->release();
     view = nullptr;
     controller->disconnect(&processor);

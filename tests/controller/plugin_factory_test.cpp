@@ -8,6 +8,7 @@
 #include "pluginterfaces/vst/ivstnoteexpression.h"
 #include "recording/plugin_ids.h"
 #include "sdk/plugin_factory.h"
+#include "tonquil_version.h"
 
 #include <gtest/gtest.h>
 
@@ -109,14 +110,15 @@ TEST_F(Factory, ClassRecords)
         EXPECT_EQ(info2.classFlags, e.flags);
         EXPECT_STREQ(info2.subCategories, e.sub);
         EXPECT_STREQ(info2.vendor, "");
-        EXPECT_STREQ(info2.version, "1.0.1.1");
+        EXPECT_STREQ(info2.version, kVersionText);
         EXPECT_STREQ(info2.sdkVersion, "VST 3.8.0");
 
         PClassInfoW infoW;
         ASSERT_EQ(factory3->getClassInfoUnicode(i, &infoW), kResultOk);
         EXPECT_EQ(FUID::fromTUID(infoW.cid), e.cid);
         EXPECT_EQ(wide(infoW.name), std::u16string(e.name, e.name + std::strlen(e.name)));
-        EXPECT_EQ(wide(infoW.version), u"1.0.1.1");
+        EXPECT_EQ(wide(infoW.version),
+                  std::u16string(kVersionText, kVersionText + std::strlen(kVersionText)));
         EXPECT_EQ(wide(infoW.sdkVersion), u"VST 3.8.0");
         EXPECT_STREQ(infoW.subCategories, e.sub);
     }

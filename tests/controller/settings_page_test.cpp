@@ -3,6 +3,8 @@
 
 #include "tests/controller/editor_controller_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/wait_until.h"
+#include "tonquil_version.h"
 #include "update/server_hosts.h"
 
 #include <algorithm>
@@ -18,6 +20,9 @@ namespace Dravlin::Testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A version newer than the product's own, whatever that is.
+const std::string kNewerVersion = std::to_string(kVersionMajor + 1) + ".0.0.0";
 
 class SettingsPage : public EditorControllerTest
 {
@@ -55,7 +60,7 @@ protected:
 
 TEST_F(SettingsPage, SetUpWithItsTexts)
 {
-    EXPECT_EQ(controller->lblVersion->getText(), "1.0.1.1");
+    EXPECT_EQ(controller->lblVersion->getText(), kVersionText);
     EXPECT_EQ(controller->settingsMainTitle->getText(), "Thank you!");
     EXPECT_EQ(controller->settingsSubParagraph->getText(), "We hope you enjoy Tonquil.");
     EXPECT_EQ(controller->btnRight->getTitle(), "HELP");
@@ -72,13 +77,13 @@ TEST_F(SettingsPage, EachOutcomeOfACheck)
         std::function<std::string()> url;
         std::string title, label;
     } cases[] = {
-        {"newer", [&] { return server.url("/newer"); }, "DOWNLOAD UPDATE", "1.0.2.0 Available"},
+        {"newer", [&] { return server.url("/newer"); }, "DOWNLOAD UPDATE", kNewerVersion + " Available"},
         {"same", [&] { return server.url("/same"); }, "CHECK FOR UPDATES", "No updates available"},
         {"404", [&] { return server.url("/missing"); }, "CHECK FOR UPDATES", "Check failed"},
         {"no server", [&] { return RefusingPort().url("/x"); }, "CHECK FOR UPDATES", "Check failed"},
     };
-    server.setReply("/newer", textReply(200, "1.0.2.0\r\n"));
-    server.setReply("/same", textReply(200, "1.0.1.1"));
+    server.setReply("/newer", textReply(200, kNewerVersion + "\r\n"));
+    server.setReply("/same", textReply(200, kVersionText));
     for (const Case& c : cases)
     {
         controller->btnCheckForUpdates->setTitle("CHECK FOR UPDATES");
@@ -94,7 +99,7 @@ TEST_F(SettingsPage, EachOutcomeOfACheck)
 
 TEST_F(SettingsPage, OnlyAValueOfOneActs)
 {
-    server.setReply("/same", textReply(200, "1.0.1.1"));
+    server.setReply("/same", textReply(200, kVersionText));
     controller->updateUrl = server.url("/same");
     for (float value : {0.0f, 0.5f, 0.99f, 2.0f})
     {
@@ -108,7 +113,7 @@ TEST_F(SettingsPage, OnlyAValueOfOneActs)
 
 TEST_F(SettingsPage, TwoPressesTwoChecks)
 {
-    server.setReply("/same", textReply(200, "1.0.1.1"));
+    server.setReply("/same", textReply(200, kVersionText));
     controller->updateUrl = server.url("/same");
     press(controller->btnCheckForUpdates);
     press(controller->btnCheckForUpdates);
@@ -119,7 +124,7 @@ TEST_F(SettingsPage, TwoPressesTwoChecks)
 
 TEST_F(SettingsPage, ClosingTheEditorWhileACheckRunsDropsItsResult)
 {
-    server.setReply("/newer", textReply(200, "1.0.2.0"));
+    server.setReply("/newer", textReply(200, kNewerVersion));
     controller->updateUrl = server.url("/newer");
     press(controller->btnCheckForUpdates);
     closeEditor();
@@ -138,8 +143,8 @@ TEST_F(SettingsPage, AReleasedControllerDoesNotWaitForAStalledCheck)
     stalling->setReply("/stall", stallingReply("1.0.2.0", 3));
     controller->updateUrl = stalling->url("/stall");
     press(controller->btnCheckForUpdates);
-    while (stalling->stalledBytesSent() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return stalling->stalledBytesSent() > 0; }))
+        << "the check never reached the server";
 
     // The host closes the editor and lets go of the controller while the check waits.
     closeEditor();
@@ -167,7 +172,8 @@ public:
         EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
         bin = pattern;
         record = bin / "opened.txt";
-        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record.string() << "'\n";
+        std::ofstream(bin / "xdg-open")
+            << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record.string() << "'\n";
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         if (const char* path = std::getenv("PATH"))
             oldPath = path;
@@ -183,16 +189,13 @@ public:
     std::vector<std::string> opened(size_t count) const
     {
         std::vector<std::string> lines;
-        for (int i = 0; i < 500; ++i)
-        {
+        waitUntil([&] {
             lines.clear();
             std::ifstream in(record);
             for (std::string line; std::getline(in, line);)
                 lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return lines.size() >= count;
+        });
         return lines;
     }
 
@@ -207,7 +210,7 @@ TEST_F(SettingsPage, ButtonsOpenTheMakersPages)
     FakeOpener opener;
     press(controller->btnRight);
     press(controller->btnBottomLeft);
-    server.setReply("/newer", textReply(200, "1.0.2.0"));
+    server.setReply("/newer", textReply(200, kNewerVersion));
     controller->updateUrl = server.url("/newer");
     press(controller->btnCheckForUpdates);
     finishChecks();
@@ -220,9 +223,10 @@ TEST_F(SettingsPage, ButtonsOpenTheMakersPages)
     // Each address is opened by a program of its own; they may note it in any order.
     std::vector<std::string> opened = opener.opened(4);
     std::sort(opened.begin(), opened.end());
-    EXPECT_EQ(opened, (std::vector<std::string>{site + "/help/tonquil/welcome/", site + "/plugin/tonquil/#downloadoverlay",
-                                                site + "/plugin/tonquil/#downloadoverlay", site + "/plugins/"}));
-    EXPECT_EQ(label(), "1.0.2.0 Available") << "opening a page changes nothing on it";
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          site + "/help/tonquil/welcome/", site + "/plugin/tonquil/#downloadoverlay",
+                          site + "/plugin/tonquil/#downloadoverlay", site + "/plugins/"}));
+    EXPECT_EQ(label(), kNewerVersion + " Available") << "opening a page changes nothing on it";
 }
 
 }  // namespace

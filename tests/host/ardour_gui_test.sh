@@ -4,8 +4,10 @@
 # says (its plug-in window was open when it was saved), and the probe photographs the editor
 # there and clicks its page selector.
 #   ardour_gui_test.sh PLUGIN_SO LUA_SCRIPT PROBE OUT_DIR
-# Exits 77 (skipped) when Ardour or Xvfb is not installed or no X server starts.
+# When Ardour or Xvfb is not installed or no X server starts, it fails where the test command
+# or CI installed everything, and exits 77 (skipped) elsewhere.
 set -euo pipefail
+source "$(dirname "$0")/../support/missing_tool.sh"
 
 so=$1
 script=$2
@@ -18,13 +20,11 @@ scanner=$ardour_lib/ardour-vst3-scanner
 luasession=$ardour_lib/luasession
 for tool in "$ardour" "$scanner" "$luasession"; do
   if [[ -z $tool || ! -x $tool ]]; then
-    echo "skipped: Ardour 7 is not installed (Debian package ardour)"
-    exit 77
+    missing_tool "Ardour 7 (Debian package ardour)"
   fi
 done
 if ! command -v Xvfb >/dev/null; then
-  echo "skipped: Xvfb is not installed (Debian package xvfb)"
-  exit 77
+  missing_tool "Xvfb (Debian package xvfb)"
 fi
 
 bundle=$(cd "$(dirname "$so")/../.." && pwd)
@@ -134,8 +134,7 @@ for _ in $(seq 1 150); do
   sleep 0.1
 done
 if [[ ! -s $work/display ]]; then
-  echo "skipped: Xvfb did not start"
-  exit 77
+  missing_tool "a running X server (Xvfb did not start: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' '))"
 fi
 export DISPLAY=:$(head -n 1 "$work/display")
 

@@ -3,8 +3,10 @@
 # session tool plays, saves and reloads a session with Tonquil as a track's instrument.
 #   ardour_host_test.sh PLUGIN_SO LUA_SCRIPT VERSION
 # PLUGIN_SO is Tonquil.vst3/Contents/x86_64-linux/Tonquil.so inside the built bundle.
-# Exits 77 (skipped) when Ardour's tools are not installed.
+# When Ardour's tools are not installed, it fails where the test command or CI installed
+# everything, and exits 77 (skipped) elsewhere.
 set -euo pipefail
+source "$(dirname "$0")/../support/missing_tool.sh"
 
 so=$1
 script=$2
@@ -15,8 +17,7 @@ scanner=$ardour_lib/ardour-vst3-scanner
 luasession=$ardour_lib/luasession
 for tool in "$scanner" "$luasession"; do
   if [[ ! -x $tool ]]; then
-    echo "skipped: $tool is not installed (Debian package ardour)"
-    exit 77
+    missing_tool "$tool (Debian package ardour)"
   fi
 done
 

@@ -60,6 +60,8 @@ Rgb at(cairo_surface_t* image, double x, double y, double scale)
 
 int selectedSegment(cairo_surface_t* image, double scale)
 {
+    if (!image)
+        return -3;
     int selected = -1;
     for (int i = 0; i < 3; ++i)
     {
@@ -70,6 +72,33 @@ int selectedSegment(cairo_surface_t* image, double scale)
             return -2;
     }
     return selected;
+}
+
+bool showsEvents(cairo_surface_t* image, double scale)
+{
+    return selectedSegment(image, scale) == 0 && at(image, 223.5, 150, scale) == Rgb{42, 42, 42};
+}
+
+bool showsSettings(cairo_surface_t* image, double scale)
+{
+    return selectedSegment(image, scale) == 2 && at(image, 226, 285, scale) == Rgb{36, 36, 36};
+}
+
+// Reads the editor's window back until it shows the page or the time is up; the last picture
+// read (null when none could be), for the caller to keep.
+template <class Shows>
+cairo_surface_t* captureWhenShown(XTestClient& client, xcb_window_t editor, double scale, Shows shows,
+                                  std::chrono::steady_clock::time_point end)
+{
+    for (;;)
+    {
+        cairo_surface_t* image = client.capture(editor);
+        if ((image && shows(image, scale)) || std::chrono::steady_clock::now() >= end)
+            return image;
+        if (image)
+            cairo_surface_destroy(image);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 }  // namespace
@@ -131,36 +160,39 @@ int main(int argc, char** argv)
         return 1;
     }
     const double scale = width / 640.0;
-    // Time for the first frame.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Each page must show within a time of its own, however slowly the host starts drawing.
+    const auto drawnWithin = std::chrono::seconds(timeout);
 
     int failures = 0;
-    cairo_surface_t* first = client.capture(editor);
+    cairo_surface_t* first =
+        captureWhenShown(client, editor, scale, showsEvents, std::chrono::steady_clock::now() + drawnWithin);
     const std::string firstPath = out + "/ardour-editor.png";
     if (!first || cairo_surface_write_to_png(first, firstPath.c_str()) != CAIRO_STATUS_SUCCESS)
     {
         std::printf("FAIL: cannot read the editor's window back\n");
         return 1;
     }
-    if (selectedSegment(first, scale) != 0 || !(at(first, 223.5, 150, scale) == Rgb{42, 42, 42}))
+    if (!showsEvents(first, scale))
     {
-        std::printf("FAIL: the editor does not show the events page (%s)\n", firstPath.c_str());
+        std::printf("FAIL: the editor does not show the events page within %d s (%s)\n", timeout,
+                    firstPath.c_str());
         ++failures;
     }
     cairo_surface_destroy(first);
 
     client.click(x + static_cast<int>((236 + 129.33 * 2 + 64) * scale), y + static_cast<int>(24 * scale));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    cairo_surface_t* second = client.capture(editor);
+    cairo_surface_t* second = captureWhenShown(client, editor, scale, showsSettings,
+                                               std::chrono::steady_clock::now() + drawnWithin);
     const std::string secondPath = out + "/ardour-editor-settings.png";
     if (!second || cairo_surface_write_to_png(second, secondPath.c_str()) != CAIRO_STATUS_SUCCESS)
     {
         std::printf("FAIL: cannot read the editor's window back after the click\n");
         return 1;
     }
-    if (selectedSegment(second, scale) != 2 || !(at(second, 226, 285, scale) == Rgb{36, 36, 36}))
+    if (!showsSettings(second, scale))
     {
-        std::printf("FAIL: a click on SETTINGS did not show the settings page (%s)\n", secondPath.c_str());
+        std::printf("FAIL: a click on SETTINGS did not show the settings page within %d s (%s)\n", timeout,
+                    secondPath.c_str());
         ++failures;
     }
     cairo_surface_destroy(second);

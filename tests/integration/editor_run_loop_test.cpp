@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         XvfbSuite::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         display = std::make_unique<XTestClient>(server->display());
         ASSERT_TRUE(display->ok());

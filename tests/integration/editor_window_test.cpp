@@ -139,6 +139,7 @@ private:
 };
 
 // Colours of the shipped description that tell the pages apart, and where to look (points).
+const Rgb kFrameSelected{0, 100, 150};  // the frame of the selected take row
 const Rgb kSelectedSegment{36, 36, 36};
 const Rgb kOtherSegment{17, 17, 17};
 const Rgb kTablePanel{42, 42, 42};
@@ -172,6 +173,28 @@ std::string shownPage(const Picture& picture, double scale)
     return table ? "events" : keyboard ? "chord" : "settings";
 }
 
+// How long the host may take to draw what it was asked for, even under the sanitizers.
+constexpr int kDrawnWithinMs = 20000;
+
+// Screenshots of the host's window until one shows what is asked for; false when none did
+// within the time. The last one stays at path.
+template <class Shows>
+bool waitForScreenshot(TestHostProcess& host, const std::string& path, Shows shows)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrawnWithinMs);
+    do
+    {
+        if (host.command("screenshot " + path).rfind("ok screenshot", 0) != 0)
+            return false;
+        const Picture picture(path);
+        if (picture.ok() && shows(picture))
+            return true;
+        // Gives the host's loop a turn at drawing before the next look.
+        host.command("wait 10");
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 std::vector<std::string> words(const std::string& line)
 {
     std::istringstream in(line);
@@ -187,7 +210,7 @@ protected:
     void SetUp() override
     {
         XvfbSuite::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         fs::create_directories(TONQUIL_SCREENSHOT_DIR);
     }
@@ -379,9 +402,11 @@ TEST_F(EditorWindow, ATakeDraggedOutArrivesAsAMidiFile)
     TestHostProcess host(server->display(), {});
     ASSERT_TRUE(host.started());
     ASSERT_EQ(words(host.readLine()).at(0), "ready");
-    // A few beats of chords make a take; its row shows at the top of the list.
-    ASSERT_EQ(host.command("wait 1500"), "ok wait");
-    ASSERT_EQ(host.command("screenshot " + shot("window-take")), "ok screenshot 640x478");
+    // The chords played make a take; its row shows at the top of the list, selected.
+    const bool shown = waitForScreenshot(host, shot("window-take"), [](const Picture& picture) {
+        return picture.at(13, 100) == kFrameSelected;
+    });
+    ASSERT_TRUE(shown) << "no selected take row within " << kDrawnWithinMs << " ms";
     DropTargetProcess target(server->display(), "800,100,400,400");
     ASSERT_NE(target.waitFor("ready"), "");
 
@@ -391,6 +416,7 @@ TEST_F(EditorWindow, ATakeDraggedOutArrivesAsAMidiFile)
     input.press(1);
     for (int step = 1; step <= 10; ++step)
     {
+        // At a hand's pace: a drag is a run of separate motions, not one jump.
         input.moveTo(iconX + (1000 - iconX) * step / 10, iconY + (300 - iconY) * step / 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -409,7 +435,10 @@ TEST_F(EditorWindow, ATakeDraggedOutArrivesAsAMidiFile)
     EXPECT_EQ(uri.find("%7B"), uri.find("vstMIDI") + 7) << "braces percent-encoded: " << uri;
     const std::string path = pathOfFileUri(uri);
     ASSERT_TRUE(fs::exists(path)) << uri;
-    const std::string csv = run(std::string(TONQUIL_MIDICSV_PATH) + " '" + path + "'");
+    const std::string midicsv = findOnPath("midicsv");
+    if (midicsv.empty())
+        TONQUIL_MISSING_TOOL("midicsv (Debian package midicsv)");
+    const std::string csv = run(midicsv + " '" + path + "'");
     EXPECT_NE(csv.find("Note_on_c"), std::string::npos) << csv;
     EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
     fs::remove(path);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# midicsv_readback_test.sh <midicsv> <file>: the take that the Windows module saved under wine
-# is a Standard MIDI File that Linux's midicsv reads, holding the notes played.
+# midicsv_readback_test.sh <file>: the take that the Windows module saved under wine is a
+# Standard MIDI File that Linux's midicsv reads, holding the notes played.
 set -euo pipefail
-midicsv=$1
-file=$2
+source "$(dirname "$0")/../support/missing_tool.sh"
+file=$1
+midicsv=$(command -v midicsv) || missing_tool "midicsv (Debian package midicsv)"
 [[ -s "$file" ]] || { echo "no take file at $file" >&2; exit 1; }
 csv=$("$midicsv" "$file")
 echo "$csv"

@@ -8,6 +8,7 @@
 #include "tests/support/message_builder.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"
+#include "tonquil_version.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -22,6 +23,7 @@
 #include <windows.h>
 #else
 #include "tests/support/command_output.h"
+#include "tests/support/missing_tool.h"
 
 #include <dlfcn.h>
 #endif
@@ -191,7 +193,7 @@ TEST_F(LoadedModule, FactoryListsBothClasses)
     EXPECT_STREQ(processor.name, "Tonquil");
     EXPECT_STREQ(processor.category, "Audio Module Class");
     EXPECT_STREQ(processor.subCategories, "Instrument");
-    EXPECT_STREQ(processor.version, "1.0.1.1");
+    EXPECT_STREQ(processor.version, kVersionText);
     EXPECT_STREQ(processor.sdkVersion, "VST 3.8.0");
     EXPECT_EQ(FUID::fromTUID(controller.cid), kWrenfoldControllerUID);
     EXPECT_STREQ(controller.name, "TonquilController");
@@ -287,8 +289,10 @@ TEST_F(LoadedModule, RecordsAndAnswersThroughTheHostsWiring)
     ASSERT_TRUE(fs::exists(file));
 #if !defined(_WIN32)
     // An independent reader accepts the file (midicsv is one of the test packages).
-    ASSERT_TRUE(fs::exists(TONQUIL_MIDICSV_PATH)) << "midicsv not found when configuring";
-    const std::string csv = commandOutput(std::string(TONQUIL_MIDICSV_PATH) + " '" + file.string() + "'");
+    const std::string midicsv = Testing::findOnPath("midicsv");
+    if (midicsv.empty())
+        TONQUIL_MISSING_TOOL("midicsv (Debian package midicsv)");
+    const std::string csv = commandOutput(midicsv + " '" + file.string() + "'");
     EXPECT_NE(csv.find("Note_on_c, 0, 60, 102"), std::string::npos) << csv;
     EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
     fs::remove(file);

@@ -5,6 +5,7 @@
 #include "recording/midi_file_writer.h"
 #include "recording/take_store.h"
 #include "tests/recording/midi_file_test_support.h"
+#include "tests/support/missing_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ namespace Dravlin {
 namespace {
 
 using namespace MidiFileTest;
+using Testing::findOnPath;
 using Bytes = std::vector<uint8_t>;
 
 class TempDir
@@ -156,10 +158,10 @@ protected:
         return path;
     }
 
-    // midicsv's lines for the file, or a skip when midicsv is not there.
+    // midicsv's lines for the file; false when midicsv is not on PATH.
     bool readWithMidicsv(const std::filesystem::path& file, std::vector<std::string>& lines)
     {
-        const std::string midicsv = TONQUIL_MIDICSV;
+        const std::string midicsv = findOnPath("midicsv");
         if (midicsv.empty())
             return false;
         std::string output;
@@ -253,7 +255,7 @@ TEST_F(MidiFileReadBack, MidicsvReadsEveryMessageAtItsTick)
     const auto file = save(take.events);
     std::vector<std::string> lines;
     if (!readWithMidicsv(file, lines))
-        GTEST_SKIP() << "midicsv is not installed";
+        TONQUIL_MISSING_TOOL("midicsv (Debian package midicsv)");
     EXPECT_EQ(lines, csvFile(take.messages));
 }
 
@@ -263,7 +265,7 @@ TEST_F(MidiFileReadBack, MidoReadsEveryMessageAtItsTick)
     const auto file = save(take.events);
     std::vector<std::string> lines;
     if (!readWithMido(file, lines))
-        GTEST_SKIP() << "python3 with mido is not installed";
+        TONQUIL_MISSING_TOOL("python3 with mido (Debian package python3-mido)");
     EXPECT_EQ(lines, midoDump(take.messages));
 }
 
@@ -322,7 +324,7 @@ TEST_F(MidiFileReadBack, MidicsvReadsEscapedMessagesAndWhatFollows)
     const auto file = save(events);
     std::vector<std::string> lines;
     if (!readWithMidicsv(file, lines))
-        GTEST_SKIP() << "midicsv is not installed";
+        TONQUIL_MISSING_TOOL("midicsv (Debian package midicsv)");
     EXPECT_EQ(lines, (std::vector<std::string>{"0, 0, Header, 0, 1, 480", "1, 0, Start_track",
                                                "1, 0, System_exclusive_packet, 1, 248",
                                                "1, 240, System_exclusive_packet, 2, 144, 60",
@@ -347,7 +349,7 @@ TEST_F(MidiFileReadBack, MidicsvReadsALongTake)
     const auto file = save(events);
     std::vector<std::string> lines;
     if (!readWithMidicsv(file, lines))
-        GTEST_SKIP() << "midicsv is not installed";
+        TONQUIL_MISSING_TOOL("midicsv (Debian package midicsv)");
     EXPECT_EQ(lines, csvFile(messages));
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/tasks/tasks.h"
 
+#include "tests/support/wait_until.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -131,8 +133,7 @@ TEST(BackgroundQueue, StoppingWithoutWaitingLeavesABusyTaskToFinishAlone)
         release = true;
     }
     cv.notify_all();
-    while (!finished.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Dravlin::Testing::waitUntil([&] { return finished.load(); })) << "the busy task never finished";
     EXPECT_LE(neverStarted.load(), 8);
     EXPECT_TRUE(Tasks::stopBackgroundQueueWithoutWaiting()) << "nothing busy now";
 }

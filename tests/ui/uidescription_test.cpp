@@ -166,6 +166,60 @@ TEST(UIDescription, PagesAreBuiltWhenShown)
     EXPECT_EQ(pages->getNbViews(), 0u) << "a page without a template shows nothing";
 }
 
+// Pages are built later than the views around them, each by a request of its own; a
+// template must still never be built inside itself, and the depth counts across pages.
+TEST(UIDescription, PagesThatListTheirOwnTemplateStayEmpty)
+{
+    const auto description = parse(R"({
+        "templates": {
+            "view": {"class": "CViewSwitchContainer", "size": "100, 100", "template-names": "Page"},
+            "Page": {"class": "CViewContainer", "size": "100, 100", "children": [
+                {"class": "CViewSwitchContainer", "size": "100, 100", "template-names": "Page, Other"}]},
+            "Other": {"class": "CView", "custom-view-name": "other", "size": "10, 10"}}
+    })");
+    ASSERT_TRUE(description);
+    RecordingController controller;
+    auto* outer = dynamic_cast<CViewSwitchContainer*>(description->createView("view", &controller));
+    ASSERT_NE(outer, nullptr);
+    OffscreenFrame frame(CRect(0, 0, 100, 100));
+    frame->addView(outer);
+    ASSERT_EQ(outer->getNbViews(), 1u) << "the page itself is built once";
+    auto* page = dynamic_cast<CViewContainer*>(outer->getView(0));
+    ASSERT_NE(page, nullptr);
+    auto* inner = dynamic_cast<CViewSwitchContainer*>(page->getView(0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getNbViews(), 0u) << "the page inside itself is left empty";
+    inner->setCurrentViewIndex(1);
+    EXPECT_EQ(inner->getNbViews(), 1u) << "its other pages are built";
+    EXPECT_EQ(controller.log.back(), "verify other");
+    inner->setCurrentViewIndex(0);
+    EXPECT_EQ(inner->getNbViews(), 0u);
+}
+
+TEST(UIDescription, DepthCountsAcrossPages)
+{
+    // A chain of distinct templates, each a page switch showing the next.
+    std::string text = R"({"templates": {)";
+    const int count = 500;
+    for (int i = 0; i < count; ++i)
+        text += "\"T" + std::to_string(i) + R"(": {"class": "CViewSwitchContainer", "size": "10, 10", )"
+                + R"("template-names": "T)" + std::to_string(i + 1) + "\"},";
+    text += R"("T500": {"class": "CView"}}})";
+    const auto description = parse(text);
+    ASSERT_TRUE(description);
+    OffscreenFrame frame(CRect(0, 0, 10, 10));
+    frame->addView(description->createView("T0", nullptr));
+    int levels = 0;
+    CView* view = frame->getView(0);
+    while (auto* pages = dynamic_cast<CViewSwitchContainer*>(view))
+    {
+        ++levels;
+        view = pages->getNbViews() ? pages->getView(0) : nullptr;
+    }
+    EXPECT_LE(levels, 66);
+    EXPECT_GT(levels, 32) << "a sensible depth is still built";
+}
+
 TEST(UIDescription, DeepNestingEndsTheTree)
 {
     std::string text = R"({"templates": {"view": )";

@@ -1,11 +1,14 @@
 // Linked with --wrap for the libcurl functions below: the test sees every call that
-// HttpClient::get makes to them, in order, while the calls still reach libcurl.
+// HttpClient::get makes to them, in order, while the calls still reach libcurl. The Windows
+// form's program wraps curl_easy_setopt alone (its libcurl is a static library, part of the
+// link), so the handle's and the header list's calls are seen on Linux only
+// (TONQUIL_WRAPS_HANDLE_AND_LIST_CALLS, set where the link wraps them).
 
 #include "update/http_client.h"
 #include "update/update_checker.h"
 #include "update/update_endpoint.h"
 
-#include "tests/support/http/http_test_server.h"
+#include "tests/update/test_servers.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -44,17 +47,7 @@ int appendCount = 0;
 }  // namespace
 
 extern "C" {
-CURL* __real_curl_easy_init(void);
 CURLcode __real_curl_easy_setopt(CURL* handle, CURLoption option, ...);
-curl_slist* __real_curl_slist_append(curl_slist* list, const char* line);
-void __real_curl_slist_free_all(curl_slist* list);
-void __real_curl_easy_cleanup(CURL* handle);
-
-CURL* __wrap_curl_easy_init(void)
-{
-    calls.push_back(callOf("init"));
-    return failEasyInit ? nullptr : __real_curl_easy_init();
-}
 
 CURLcode __wrap_curl_easy_setopt(CURL* handle, CURLoption option, ...)
 {
@@ -96,6 +89,18 @@ CURLcode __wrap_curl_easy_setopt(CURL* handle, CURLoption option, ...)
     return result;
 }
 
+#ifdef TONQUIL_WRAPS_HANDLE_AND_LIST_CALLS
+CURL* __real_curl_easy_init(void);
+curl_slist* __real_curl_slist_append(curl_slist* list, const char* line);
+void __real_curl_slist_free_all(curl_slist* list);
+void __real_curl_easy_cleanup(CURL* handle);
+
+CURL* __wrap_curl_easy_init(void)
+{
+    calls.push_back(callOf("init"));
+    return failEasyInit ? nullptr : __real_curl_easy_init();
+}
+
 curl_slist* __wrap_curl_slist_append(curl_slist* list, const char* line)
 {
     calls.push_back(callOf("append", line));
@@ -115,6 +120,7 @@ void __wrap_curl_easy_cleanup(CURL* handle)
     calls.push_back(callOf("cleanup"));
     __real_curl_easy_cleanup(handle);
 }
+#endif
 }
 
 namespace Dravlin {
@@ -161,9 +167,9 @@ protected:
 
 TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
 {
-    Testing::HttpTestServer server;
-    server.setReply("/ok", Testing::textReply(200, "fine"));
-    const std::string padded = server.url("/ok") + "#tail";
+    Testing::TestServers servers;
+    const std::string ok = servers.url(servers.reply(200, "fine"));
+    const std::string padded = ok + "#tail";
     const std::string_view url(padded.data(), padded.size() - 5);
 
     struct Case
@@ -186,8 +192,16 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
         calls.clear();
         const HttpResponse response =
             HttpClient(c.defaults, c.agent).get(url, c.extras, c.timeoutMs, c.follow);
-        EXPECT_EQ(response.status, 200);
-        EXPECT_EQ(response.body, "fine");
+#ifdef _WIN32
+        const bool answeredInTime = c.timeoutMs != 1;  // under wine no answer comes within 1 ms
+#else
+        const bool answeredInTime = true;
+#endif
+        if (answeredInTime)
+        {
+            EXPECT_EQ(response.status, 200);
+            EXPECT_EQ(response.body, "fine");
+        }
 
         std::vector<std::string> lines = c.defaults;
         lines.insert(lines.end(), c.extras.begin(), c.extras.end());
@@ -200,7 +214,7 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
             expected.push_back(o);
         EXPECT_EQ(options(), expected);
 
-        EXPECT_EQ(option(CURLOPT_URL).text, server.url("/ok"));
+        EXPECT_EQ(option(CURLOPT_URL).text, ok);
         if (!lines.empty())
         {
             EXPECT_EQ(option(CURLOPT_HTTPHEADER).lines, lines);
@@ -213,6 +227,7 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
         EXPECT_NE(option(CURLOPT_WRITEDATA).pointer, nullptr);
         EXPECT_NE(option(CURLOPT_ERRORBUFFER).pointer, nullptr);
 
+#ifdef TONQUIL_WRAPS_HANDLE_AND_LIST_CALLS
         // The list goes first, then the handle, and each exactly once.
         std::vector<std::string> tail = {"cleanup"};
         if (!lines.empty())
@@ -224,9 +239,11 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
         EXPECT_EQ(all.front(), "init");
         EXPECT_EQ(std::count(all.begin(), all.end(), "cleanup"), 1);
         EXPECT_EQ(std::count(all.begin(), all.end(), "free_all"), lines.empty() ? 0 : 1);
+#endif
     }
 }
 
+#ifdef TONQUIL_WRAPS_HANDLE_AND_LIST_CALLS
 TEST_F(HttpClientCurlCalls, NoHandleMeansNothingElseIsDone)
 {
     failEasyInit = true;
@@ -252,21 +269,39 @@ TEST_F(HttpClientCurlCalls, HeaderListThatCannotGrowFreesWhatWasBuilt)
     EXPECT_THROW((void)client.get("http://127.0.0.1:9/", {}, 1000, true), std::bad_alloc);
     EXPECT_EQ(kinds(), (std::vector<std::string>{"init", "append", "cleanup"}));
 }
+#endif
 
-}  // namespace
-}  // namespace Dravlin
+// Not one option of the TLS layer is set, for HTTPS as for HTTP: certificate and host-name
+// checks stay at libcurl's defaults, which check against the system's own store.
+TEST_F(HttpClientCurlCalls, OnlyTheseOptionsAreSetForAnyRequest)
+{
+    Testing::TestServers servers;
+    const std::vector<CURLoption> expected = {
+        CURLOPT_URL,        CURLOPT_HTTPHEADER, CURLOPT_USERAGENT,     CURLOPT_FOLLOWLOCATION,
+        CURLOPT_TIMEOUT_MS, CURLOPT_NOPROGRESS, CURLOPT_WRITEFUNCTION, CURLOPT_WRITEDATA,
+        CURLOPT_ERRORBUFFER};
+    const std::string path = servers.reply(200, "1.0.2.0");
+    for (const std::string& url : {servers.url(path), servers.httpsUrl(path)})
+    {
+        calls.clear();
+        (void)HttpClient({"X-A: 1"}, "agent").get(url, {}, 10000, true);
+        EXPECT_EQ(options(), expected) << url;
+    }
 
-namespace Dravlin {
-namespace {
+    std::vector<CURLoption> withoutLines = expected;
+    withoutLines.erase(withoutLines.begin() + 1);
+    calls.clear();
+    (void)UpdateChecker(kUpdateUserAgent).check(servers.httpsUrl(kUpdateTextPath), kCurrentVersionText);
+    EXPECT_EQ(options(), withoutLines);
+}
 
 // The fixed values the update endpoint expects, spelled out rather than taken from the
 // constants they must equal.
 TEST_F(HttpClientCurlCalls, UpdateCheckSendsTheProductsAgentAndWaitsFifteenSeconds)
 {
-    Testing::HttpTestServer server;
-    server.setReply("/update.txt", Testing::textReply(200, "1.0.1.1\r\n"));
-    const UpdateCheckResult result =
-        UpdateChecker(kUpdateUserAgent).check(server.url("/update.txt"), "1.0.1.1");
+    Testing::TestServers servers;
+    const std::string url = servers.url(servers.reply(200, std::string(kCurrentVersionText) + "\r\n"));
+    const UpdateCheckResult result = UpdateChecker(kUpdateUserAgent).check(url, kCurrentVersionText);
     EXPECT_EQ(result.status, UpdateStatus::UpToDate);
     EXPECT_EQ(option(CURLOPT_USERAGENT).text, "Tonquil VST 1.0");
     EXPECT_EQ(option(CURLOPT_TIMEOUT_MS).number, 15000);

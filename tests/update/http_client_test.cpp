@@ -1,8 +1,10 @@
+// The HTTP client against loopback servers: on Linux with the system's libcurl, under wine with
+// the Windows form's static libcurl and Schannel (see test_servers.h).
+
 #include "update/http_client.h"
 
-#include "tests/support/http/http_test_server.h"
-#include "tests/support/http/tls_test_server.h"
 #include "tests/update/request_head.h"
+#include "tests/update/test_servers.h"
 #include "update/curl_guards.h"
 
 #include <curl/curl.h>
@@ -10,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,52 +21,41 @@ namespace {
 
 using testing::HasSubstr;
 using Testing::headerLines;
-using Testing::HttpTestServer;
 using testing::IsEmpty;
 using testing::Not;
+using Testing::TestServers;
 
 constexpr uint32_t kTimeoutMs = 10000;  // far above what a loopback answer needs
 
-std::string everyByteValue(size_t length)
-{
-    std::string bytes(length, '\0');
-    for (size_t i = 0; i < length; ++i)
-        bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
-    return bytes;
-}
-
 TEST(HttpClient, ResponsesArriveWithTheirStatusAndBody)
 {
-    HttpTestServer server;
-    server.setReply("/ok", Testing::textReply(200, "1.0.2.0\r\n"));
-    server.setReply("/missing", Testing::textReply(404, "<html>not here</html>"));
-    server.setReply("/broken", Testing::textReply(500, "server error page"));
-    server.setReply("/empty", Testing::textReply(200, ""));
-    server.setReply("/moved", Testing::redirectReply(301, "/ok", "moved to /ok"));
-    server.setReply("/found", Testing::redirectReply(302, "/moved", "found at /moved"));
+    TestServers servers;
+    const std::string ok = servers.reply(200, "1.0.2.0\r\n");
+    const std::string moved = servers.redirect(301, ok, "moved to ok");
+    const std::string found = servers.redirect(302, moved, "found at moved");
 
     struct Case
     {
-        const char* path;
+        std::string path;
         bool follow;
         int32_t status;
         std::string body;
     };
     const Case cases[] = {
-        {"/ok", false, 200, "1.0.2.0\r\n"},
-        {"/missing", true, 404, "<html>not here</html>"},
-        {"/broken", true, 500, "server error page"},
-        {"/empty", true, 200, ""},
+        {ok, false, 200, "1.0.2.0\r\n"},
+        {servers.reply(404, "<html>not here</html>"), true, 404, "<html>not here</html>"},
+        {servers.reply(500, "server error page"), true, 500, "server error page"},
+        {servers.reply(200, ""), true, 200, ""},
         {"/no-such-path", true, 404, "no reply for this path\n"},
-        {"/moved", true, 200, "1.0.2.0\r\n"},
-        {"/moved", false, 301, "moved to /ok"},
-        {"/found", true, 200, "1.0.2.0\r\n"},  // two hops
-        {"/found", false, 302, "found at /moved"},
+        {moved, true, 200, "1.0.2.0\r\n"},
+        {moved, false, 301, "moved to ok"},
+        {found, true, 200, "1.0.2.0\r\n"},  // two hops
+        {found, false, 302, "found at moved"},
     };
     const HttpClient client({}, "test agent");  // one client for every request
     for (const Case& c : cases)
     {
-        const HttpResponse response = client.get(server.url(c.path), {}, kTimeoutMs, c.follow);
+        const HttpResponse response = client.get(servers.url(c.path), {}, kTimeoutMs, c.follow);
         EXPECT_EQ(response.status, c.status) << c.path << " follow=" << c.follow;
         EXPECT_EQ(response.body, c.body) << c.path << " follow=" << c.follow;
         EXPECT_EQ(response.error, "") << c.path << " follow=" << c.follow;
@@ -74,29 +64,39 @@ TEST(HttpClient, ResponsesArriveWithTheirStatusAndBody)
 
 TEST(HttpClient, BodyOfAnyBytesArrivesUnchanged)
 {
-    HttpTestServer server;
-    const std::string large = everyByteValue(8 * 1024 * 1024);
-    server.setReply("/large", Testing::textReply(200, large));
+    TestServers servers;
+    std::string everyByte;
+    for (int i = 0; i < 256; ++i)
+        everyByte += static_cast<char>(i);
+    // Far more than one read from the socket.
+    const size_t largeSize = 8 * 1024 * 1024;
+    std::string large(largeSize, '\0');
+    for (size_t i = 0; i < largeSize; ++i)
+        large[i] = static_cast<char>(i % 251);
     const std::string nulAndNewlines("\0\r\n\0\xFF\xFE", 6);
-    server.setReply("/nul", Testing::textReply(200, nulAndNewlines));
     // Announced as compressed but not: no decoding is asked for, so the bytes stay as sent.
-    Testing::HttpTestReply gzip = Testing::textReply(200, "not really gzip \x1F\x8B");
-    gzip.headers.push_back("Content-Encoding: gzip");
-    server.setReply("/gzip", gzip);
+    const std::string notGzip = "not really gzip \x1F\x8B";
 
     const HttpClient client({}, "test agent");
-    EXPECT_EQ(client.get(server.url("/large"), {}, kTimeoutMs, false).body, large);
-    EXPECT_EQ(client.get(server.url("/nul"), {}, kTimeoutMs, false).body, nulAndNewlines);
-    EXPECT_EQ(client.get(server.url("/gzip"), {}, kTimeoutMs, false).body, gzip.body);
+    EXPECT_EQ(client.get(servers.url(servers.reply(200, everyByte)), {}, kTimeoutMs, false).body, everyByte);
+    const HttpResponse response = client.get(servers.url(servers.bytes(largeSize)), {}, kTimeoutMs, false);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_TRUE(response.body == large) << "a body of " << response.body.size() << " bytes";
+    EXPECT_EQ(client.get(servers.url(servers.reply(200, nulAndNewlines)), {}, kTimeoutMs, false).body,
+              nulAndNewlines);
+    EXPECT_EQ(
+        client
+            .get(servers.url(servers.reply(200, notGzip, {"Content-Encoding: gzip"})), {}, kTimeoutMs, false)
+            .body,
+        notGzip);
 }
 
 TEST(HttpClient, UrlViewNeedNotBeTerminated)
 {
-    HttpTestServer server;
-    server.setReply("/ok", Testing::textReply(200, "right"));
-    server.setReply("/okay", Testing::textReply(200, "wrong"));
-    const std::string both = server.url("/okay");
-    const std::string_view firstPart(both.data(), both.size() - 2);  // ".../ok"
+    TestServers servers;
+    // The path with two more letters is another one, with another answer.
+    const std::string both = servers.url(servers.reply(200, "right")) + "ly";
+    const std::string_view firstPart(both.data(), both.size() - 2);
 
     const HttpResponse response = HttpClient({}, "agent").get(firstPart, {}, kTimeoutMs, false);
     EXPECT_EQ(response.status, 200);
@@ -105,10 +105,9 @@ TEST(HttpClient, UrlViewNeedNotBeTerminated)
 
 TEST(HttpClient, HeaderLinesAndUserAgentReachTheServer)
 {
-    HttpTestServer server;
-    server.setReply("/echo", Testing::echoReply());
-    const std::string url = server.url("/echo");
-    const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port());
+    TestServers servers;
+    const std::string url = servers.url(servers.echo());
+    const std::string host = "Host: " + servers.hostAndPort();
 
     // No lines of our own: exactly libcurl's own request headers.
     EXPECT_EQ(headerLines(HttpClient({}, "Tonquil VST 1.0").get(url, {}, kTimeoutMs, false).body),
@@ -131,10 +130,8 @@ TEST(HttpClient, HeaderLinesAndUserAgentReachTheServer)
 
 TEST(HttpClient, FailedTransfersGiveStatusZeroAnEmptyBodyAndLibcurlsText)
 {
-    HttpTestServer server;
-    server.setReply("/stall", Testing::stallingReply(std::string(100000, 'x'), 5000));
-    server.setReply("/loop", Testing::redirectReply(301, "/loop", "again"));
-    const Testing::RefusingPort refusing;
+    TestServers servers;
+    const std::string stall = servers.url(servers.stall(std::string(10000, 'x'), 5000));
 
     struct Case
     {
@@ -144,11 +141,11 @@ TEST(HttpClient, FailedTransfersGiveStatusZeroAnEmptyBodyAndLibcurlsText)
         const char* errorPart;
     };
     const Case cases[] = {
-        {server.url("/stall"), 300, false, "timed out"},
-        {server.url("/stall"), 300, true, "timed out"},
+        {stall, 300, false, "timed out"},
+        {stall, 300, true, "timed out"},
         // libcurl 7.88 follows any number of redirects; the time limit ends the loop.
-        {server.url("/loop"), 300, true, ""},
-        {refusing.url("/"), kTimeoutMs, true, "onnect"},
+        {servers.url(servers.loop()), 300, true, ""},
+        {servers.refusingUrl("/"), kTimeoutMs, true, "onnect"},
         {"", kTimeoutMs, true, ""},
         {"http://[::1", kTimeoutMs, true, ""},
         {"http://127.0.0.1:99999/", kTimeoutMs, true, ""},
@@ -166,52 +163,25 @@ TEST(HttpClient, FailedTransfersGiveStatusZeroAnEmptyBodyAndLibcurlsText)
     }
     // The stalled replies did deliver part of their body before the time limit (on a busy
     // machine the client may give up before the server wrote all 2 x 5000 bytes).
-    EXPECT_GT(server.stalledBytesSent(), 0u);
-    EXPECT_LE(server.stalledBytesSent(), 10000u);
-}
-
-TEST(HttpClient, UntrustedCertificateIsRefused)
-{
-    const Testing::TlsTestServer server;
-    const HttpResponse response = HttpClient({}, "agent").get(server.url("/"), {}, kTimeoutMs, true);
-    EXPECT_EQ(response.status, 0);
-    EXPECT_EQ(response.body, "");
-    EXPECT_THAT(response.error, HasSubstr("certificate"));
-
-    // The same server, once its certificate is trusted, answers: the refusal above was the
-    // certificate check and nothing else.
-    const CurlEasyHandle handle(curl_easy_init());
-    ASSERT_TRUE(handle);
-    const std::string url = server.url("/");
-    const std::string certificate = server.certificatePath();
-    std::string body;
-    curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle.get(), CURLOPT_CAINFO, certificate.c_str());
-    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &appendToString);
-    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, static_cast<void*>(&body));
-    curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(kTimeoutMs));
-    ASSERT_EQ(curl_easy_perform(handle.get()), CURLE_OK);
-    long code = 0;
-    curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &code);
-    EXPECT_EQ(code, 200);
-    EXPECT_THAT(body, Not(IsEmpty()));
+    EXPECT_GT(servers.stalledBytesSent(), 0u);
+    EXPECT_LE(servers.stalledBytesSent(), 10000u);
 }
 
 TEST(HttpClient, ConcurrentRequestsOnOneClientStaySeparate)
 {
-    HttpTestServer server;
+    TestServers servers;
     constexpr int kThreads = 6;
+    std::vector<std::string> paths;
     for (int i = 0; i < kThreads; ++i)
-        server.setReply("/" + std::to_string(i),
-                        Testing::textReply(200, std::string(20000 + i, char('a' + i))));
+        paths.push_back(servers.reply(200, std::string(20000 + i, char('a' + i))));
 
     const HttpClient client({"X-Shared: 1"}, "agent");
     std::vector<HttpResponse> responses(kThreads);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&, i] {
-            responses[i] = client.get(server.url("/" + std::to_string(i)), {"X-Own: " + std::to_string(i)},
-                                      kTimeoutMs, false);
+            responses[i] =
+                client.get(servers.url(paths[i]), {"X-Own: " + std::to_string(i)}, kTimeoutMs, false);
         });
     for (std::thread& thread : threads)
         thread.join();
@@ -221,7 +191,9 @@ TEST(HttpClient, ConcurrentRequestsOnOneClientStaySeparate)
         EXPECT_EQ(responses[i].status, 200) << i;
         EXPECT_EQ(responses[i].body, std::string(20000 + i, char('a' + i))) << i;
     }
-    for (const std::string& head : server.requestHeads())
+    const std::vector<std::string> heads = servers.requestHeads();
+    EXPECT_EQ(heads.size(), static_cast<size_t>(kThreads));
+    for (const std::string& head : heads)
     {
         const std::vector<std::string> lines = headerLines(head);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "X-Shared: 1"), 1) << head;
@@ -241,6 +213,109 @@ TEST(AppendToString, AppendsEveryByteAndTakesThemAll)
     EXPECT_EQ(appendToString(bytes, 1, 0, &collected), 0u);
     EXPECT_EQ(collected, std::string("abc\0d\nc\0d\n", 10));
 }
+
+// Certificate checks. HttpClient leaves them to libcurl's defaults, which each system's TLS
+// layer carries out in its own way; these requests name the file of trusted certificates
+// themselves, to show that a refusal was the certificate check and nothing else.
+struct TlsOutcome
+{
+    CURLcode result = CURLE_OK;
+    long status = 0;
+    std::string body;
+    std::string error;
+};
+
+TlsOutcome getTrusting(const std::string& url, const std::string& trustFile)
+{
+    TlsOutcome outcome;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const CurlEasyHandle handle(curl_easy_init());
+    if (!handle)
+    {
+        ADD_FAILURE() << "curl_easy_init";
+        return outcome;
+    }
+    CURL* curl = handle.get();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CAINFO, trustFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<void*>(&outcome.body));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(kTimeoutMs));
+    outcome.result = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
+    outcome.error = errorBuffer;
+    return outcome;
+}
+
+#ifndef _WIN32
+// On Linux the system's store decides, and it does not trust the test server's certificate.
+TEST(HttpClient, UntrustedCertificateIsRefused)
+{
+    TestServers servers;
+    const std::string url = servers.httpsUrl("/");
+    const HttpResponse response = HttpClient({}, "agent").get(url, {}, kTimeoutMs, true);
+    EXPECT_EQ(response.status, 0);
+    EXPECT_EQ(response.body, "");
+    EXPECT_THAT(response.error, HasSubstr("certificate"));
+
+    // The same server, once its certificate is trusted, answers.
+    const TlsOutcome trusted = getTrusting(url, servers.httpsTrustFile());
+    ASSERT_EQ(trusted.result, CURLE_OK) << trusted.error;
+    EXPECT_EQ(trusted.status, 200);
+    EXPECT_THAT(trusted.body, Not(IsEmpty()));
+}
+#else
+// Wine's Schannel does not check a certificate against a system store (without a file of
+// trusted ones it takes any), so a refusal through HttpClient itself cannot be shown under
+// wine; naming the file is the one way to see that libcurl's defaults check both the
+// certificate's signer and its host name.
+TEST(HttpClientTls, LibcurlsDefaultsCheckTheCertificateAndItsHostName)
+{
+    TestServers servers;
+    const std::string path = servers.reply(200, "1.0.2.0");
+
+    const TlsOutcome trusted = getTrusting(servers.httpsUrl(path), servers.httpsTrustFile());
+    EXPECT_EQ(trusted.result, CURLE_OK) << trusted.error;
+    EXPECT_EQ(trusted.status, 200);
+    EXPECT_EQ(trusted.body, "1.0.2.0");
+
+    struct Case
+    {
+        std::string url, trustFile;
+        const char* errorPart;
+    };
+    const Case refused[] = {
+        {servers.httpsUrl(path), servers.unrelatedCaFile(), "trust error"},
+        {servers.wrongHostHttpsUrl(path), servers.httpsTrustFile(), "match connection hostname"},
+    };
+    for (const Case& c : refused)
+    {
+        const TlsOutcome outcome = getTrusting(c.url, c.trustFile);
+        EXPECT_EQ(outcome.result, CURLE_PEER_FAILED_VERIFICATION) << c.url << ": " << outcome.error;
+        EXPECT_EQ(outcome.status, 0) << c.url;
+        EXPECT_EQ(outcome.body, "") << c.url;
+        EXPECT_THAT(outcome.error, HasSubstr(c.errorPart)) << c.url;
+    }
+}
+
+// Without a file of its own, libcurl trusts what Windows' own store trusts.
+TEST(HttpClientTls, TrustComesFromWindowsOwnStore)
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    ASSERT_NE(info->ssl_version, nullptr);
+    EXPECT_THAT(info->ssl_version, HasSubstr("Schannel"));
+
+    const CurlEasyHandle handle(curl_easy_init());
+    ASSERT_TRUE(handle);
+    char* caFile = nullptr;
+    char* caPath = nullptr;
+    ASSERT_EQ(curl_easy_getinfo(handle.get(), CURLINFO_CAINFO, &caFile), CURLE_OK);
+    ASSERT_EQ(curl_easy_getinfo(handle.get(), CURLINFO_CAPATH, &caPath), CURLE_OK);
+    EXPECT_EQ(caFile, nullptr);
+    EXPECT_EQ(caPath, nullptr);
+}
+#endif
 
 }  // namespace
 }  // namespace Dravlin

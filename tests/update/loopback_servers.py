@@ -11,15 +11,22 @@ The servers listen on 127.0.0.1 at ports the system picks, and are found through
   TONQUIL_TEST_CA_FILE               the CA that signed both certificates (PEM)
   TONQUIL_TEST_OTHER_CA_FILE         a CA that signed nothing here (PEM)
 The files are named as wine sees them (drive Z: is the Linux root). Every server answers by the
-request's path, always with a Content-Length:
-  /status/<code>/<body>       that status and body (percent-encoded in the path)
-  /redirect/<code>/<target>   that status with Location: <target> (percent-encoded)
-  /bytes/<count>              200 with count bytes, byte i being i % 251
-  /echo                       200 with the request line and header lines as received
-  /stall/<count>              announces count + 1 body bytes, sends count, then holds on
+request's path, always with a Content-Length. A path's first part names whom it serves (any
+text, a test's own); the servers keep the heads of that one's requests and the body bytes its
+stalling replies sent, and answer with them:
+  /<who>/status/<code>/<body>[/<line>...]  that status and body, with those extra header lines
+                                           (each part percent-encoded)
+  /<who>/bytes/<count>                     200 with count bytes, byte i being i % 251
+  /<who>/echo                              200 with the request line and header lines as received
+  /<who>/stall/<count>/<body>              announces the body, sends count bytes of it, holds on
+  /<who>/loop                              301 with Location: the same path
+  /<who>/heads                             200 with the heads of who's requests so far, each
+                                           followed by a blank line (this one not among them)
+  /<who>/stalled                           200 with the count of body bytes who's stalls sent
 Anything else is 404. Exits with the program's exit status.
 """
 
+import collections
 import http.server
 import os
 import select
@@ -32,6 +39,22 @@ import threading
 import urllib.parse
 
 stopping = threading.Event()
+NO_REPLY = b"no reply for this path\n"
+
+
+class Record:
+    def __init__(self):
+        self.heads = []
+        self.stalled_bytes = 0
+
+
+records = collections.defaultdict(Record)
+records_lock = threading.Lock()
+
+
+def header_line(line):
+    name, _, value = line.partition(":")
+    return name, value.strip()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -39,22 +62,43 @@ class Handler(http.server.BaseHTTPRequestHandler):
     timeout = 30  # a client that never finishes its request does not hold a thread forever
 
     def do_GET(self):
-        parts = self.path.split("/", 3)
-        kind = parts[1] if len(parts) > 1 else ""
-        if kind == "status" and len(parts) == 4 and parts[2].isdigit():
-            self.answer(int(parts[2]), urllib.parse.unquote_to_bytes(parts[3]))
-        elif kind == "redirect" and len(parts) == 4 and parts[2].isdigit():
-            self.answer(int(parts[2]), b"redirect", [("Location", urllib.parse.unquote(parts[3]))])
-        elif kind == "bytes" and len(parts) == 3 and parts[2].isdigit():
-            count = int(parts[2])
+        parts = self.path.split("/")
+        if len(parts) < 3 or not parts[1]:
+            self.answer(404, NO_REPLY)
+            return
+        who, kind, rest = parts[1], parts[2], parts[3:]
+        if kind == "heads" and not rest:
+            with records_lock:
+                heads = list(records[who].heads)
+            self.answer(200, b"".join(head + b"\r\n" for head in heads))
+            return
+        if kind == "stalled" and not rest:
+            with records_lock:
+                count = records[who].stalled_bytes
+            self.answer(200, str(count).encode())
+            return
+
+        with records_lock:
+            records[who].heads.append(self.head())
+        if kind == "status" and len(rest) >= 2 and rest[0].isdigit():
+            lines = [header_line(urllib.parse.unquote(line)) for line in rest[2:]]
+            self.answer(int(rest[0]), urllib.parse.unquote_to_bytes(rest[1]), lines)
+        elif kind == "bytes" and len(rest) == 1 and rest[0].isdigit():
+            count = int(rest[0])
             self.answer(200, (bytes(range(251)) * (count // 251 + 1))[:count])
-        elif self.path == "/echo":
-            lines = [self.requestline] + [f"{name}: {value}" for name, value in self.headers.items()]
-            self.answer(200, "".join(line + "\r\n" for line in lines).encode("latin-1"))
-        elif kind == "stall" and len(parts) == 3 and parts[2].isdigit():
-            self.stall(int(parts[2]))
+        elif kind == "echo" and not rest:
+            self.answer(200, self.head())
+        elif kind == "stall" and len(rest) == 2 and rest[0].isdigit():
+            self.stall(who, int(rest[0]), urllib.parse.unquote_to_bytes(rest[1]))
+        elif kind == "loop" and not rest:
+            self.answer(301, b"again", [("Location", self.path)])
         else:
-            self.answer(404, b"no reply for this path\n")
+            self.answer(404, NO_REPLY)
+
+    # The request line and header lines as received, each ending in CR LF.
+    def head(self):
+        lines = [self.requestline] + [f"{name}: {value}" for name, value in self.headers.items()]
+        return "".join(line + "\r\n" for line in lines).encode("latin-1")
 
     def answer(self, status, body, headers=()):
         self.send_response(status)
@@ -65,13 +109,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
-    def stall(self, count):
+    def stall(self, who, count, body):
         self.send_response(200)
-        self.send_header("Content-Length", str(count + 1))
+        self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(b"x" * count)
+        self.wfile.write(body[:count])
         self.wfile.flush()
+        with records_lock:
+            records[who].stalled_bytes += min(count, len(body))
         # Until the client gives up (its end closes, which makes the connection readable) or
         # the servers stop.
         while not stopping.is_set():

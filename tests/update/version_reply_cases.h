@@ -1,7 +1,6 @@
 #pragma once
 
-// What the update check makes of each update text a server may send: the same table for the
-// tests on Linux and under wine.
+// What the update check makes of each update text a server may send.
 
 #include "update/update_checker.h"
 
@@ -10,6 +9,11 @@
 
 namespace Dravlin::Testing {
 
+// The current version that the cases here and in the update check's tests are written
+// against: a fixed point of their own rather than the product's version, which moves with
+// every release while what these cases check does not.
+constexpr const char* kCasesCurrentVersion = "1.0.1.1";
+
 inline std::string invalidServer(const std::string& text)
 {
     return "Invalid server version format: \"" + text + "\"";
@@ -17,7 +21,7 @@ inline std::string invalidServer(const std::string& text)
 
 inline std::string notNewer(const std::string& server)
 {
-    return "Server version (" + server + ") is not newer than current (1.0.1.1)";
+    return "Server version (" + server + ") is not newer than current (" + kCasesCurrentVersion + ")";
 }
 
 struct VersionReplyCase

@@ -1,5 +1,7 @@
 #include "update/version_text.h"
 
+#include "tonquil_version.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,6 +151,14 @@ TEST(TrimTrailingNewlines, RemovesOnlyTrailingCarriageReturnsAndLineFeeds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(trimTrailingNewlines(c.text), c.trimmed);
+}
+
+// The product's own version is one that the update check reads, as the numbers the build gives.
+TEST(ProductVersion, TextReadsAsItsFourNumbers)
+{
+    Version version{};
+    EXPECT_TRUE(parseVersion(kVersionText, version)) << kVersionText;
+    EXPECT_EQ(version, (Version{kVersionMajor, kVersionMinor, kVersionPatch, kVersionTweak})) << kVersionText;
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ bool renderTakes(const SceneOptions& options)
     for (int take = 0; take < 5; ++take)
     {
         // A take is known by the millisecond it began; a host's takes never begin in one.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto began = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+        while (std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()) == began)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         session.jumpTo(0);
         playNotes(session, 3 + 2 * take, static_cast<int16>(48 + 5 * take));
     }

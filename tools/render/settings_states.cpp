@@ -9,6 +9,7 @@
 #include "tests/support/http/http_test_server.h"
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/test_host_application.h"
+#include "tonquil_version.h"
 #include "tools/render/scenes.h"
 
 #include "ui/tasks/tasks.h"
@@ -42,7 +43,7 @@ bool renderSettingsStates(const SceneOptions& options)
 {
     Ui::setResourceFolder(Platform::bundleResourcesFolder(options.plugin));
     Testing::HttpTestServer server;
-    server.setReply("/same", Testing::textReply(200, "1.0.1.1"));
+    server.setReply("/same", Testing::textReply(200, kVersionText));
     server.setReply("/newer", Testing::textReply(200, "1.0.2.0"));
     Testing::TestHostApplication host;
     auto* controller = new LocalController();

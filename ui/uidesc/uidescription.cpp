@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -262,13 +263,25 @@ int32_t UIDescription::getTagForName(const char* name) const
 
 CView* UIDescription::createView(const std::string& templateName, IController* controller) const
 {
+    return createFromTemplate(templateName, controller, 0, {});
+}
+
+CView* UIDescription::createFromTemplate(const std::string& templateName, IController* controller, int depth,
+                                         const std::vector<std::string>& enclosing) const
+{
+    // A page that lists a template it lies inside would build itself for ever.
+    if (std::find(enclosing.begin(), enclosing.end(), templateName) != enclosing.end())
+        return nullptr;
     const auto it = document->templates.find(templateName);
     if (it == document->templates.end() || !it->is_object())
         return nullptr;
-    return createFromNode(&*it, controller, 0);
+    std::vector<std::string> chain = enclosing;
+    chain.push_back(templateName);
+    return createFromNode(&*it, controller, depth, chain);
 }
 
-CView* UIDescription::createFromNode(const void* nodePointer, IController* controller, int depth) const
+CView* UIDescription::createFromNode(const void* nodePointer, IController* controller, int depth,
+                                     const std::vector<std::string>& templates) const
 {
     const Json& node = *static_cast<const Json*>(nodePointer);
     if (!node.is_object() || depth > kMaxDepth)
@@ -318,16 +331,18 @@ CView* UIDescription::createFromNode(const void* nodePointer, IController* contr
                 templateNames.push_back(begin == std::string::npos ? "" : item.substr(begin, end - begin + 1));
             }
             // Only a weak handle: whoever shows these views keeps the description while they
-            // live, and a page asked for after that is simply not built.
+            // live, and a page asked for after that is simply not built. A page continues the
+            // depth and the templates of the view it is shown in, though it is built later.
             std::weak_ptr<const UIDescription> self = weak_from_this();
-            pages->setPageFactory(static_cast<int32_t>(templateNames.size()),
-                                  [self, templateNames, controller](int32_t index) -> CView* {
-                                      const auto description = self.lock();
-                                      if (!description || index < 0
-                                          || index >= static_cast<int32_t>(templateNames.size()))
-                                          return nullptr;
-                                      return description->createView(templateNames[index], controller);
-                                  });
+            pages->setPageFactory(
+                static_cast<int32_t>(templateNames.size()),
+                [self, templateNames, controller, depth, templates](int32_t index) -> CView* {
+                    const auto description = self.lock();
+                    if (!description || index < 0 || index >= static_cast<int32_t>(templateNames.size()))
+                        return nullptr;
+                    return description->createFromTemplate(templateNames[index], controller, depth + 1,
+                                                           templates);
+                });
         }
     }
     else if (auto* container = dynamic_cast<CViewContainer*>(view))
@@ -337,7 +352,7 @@ CView* UIDescription::createFromNode(const void* nodePointer, IController* contr
         {
             for (const Json& child : *children)
             {
-                if (CView* childView = createFromNode(&child, controller, depth + 1))
+                if (CView* childView = createFromNode(&child, controller, depth + 1, templates))
                 {
                     if (!container->addView(childView))
                         childView->forget();

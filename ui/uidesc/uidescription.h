@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ui {
 
@@ -45,7 +46,12 @@ public:
 private:
     UIDescription(std::unique_ptr<Document> document, std::string baseDirectory);
 
-    CView* createFromNode(const void* node, IController* controller, int depth) const;
+    // depth counts the views above, across the pages they show; the templates are those being
+    // built around the node, outermost first.
+    CView* createFromTemplate(const std::string& templateName, IController* controller, int depth,
+                              const std::vector<std::string>& enclosing) const;
+    CView* createFromNode(const void* node, IController* controller, int depth,
+                          const std::vector<std::string>& templates) const;
 
     std::unique_ptr<Document> document;
     std::string baseDirectory;

@@ -1,9 +1,11 @@
 #pragma once
 
 // A test suite with an Xvfb of its own, started once for all its tests and named in DISPLAY
-// for what the tests open in this process; each test is skipped when none could be started.
-// A fixture that sets up more calls XvfbSuite::SetUp first and stops when IsSkipped().
+// for what the tests open in this process; each test ends as a missing tool when none could be
+// started. A fixture that sets up more calls XvfbSuite::SetUp first and stops when IsSkipped()
+// or HasFatalFailure().
 
+#include "tests/support/missing_tool.h"
 #include "tests/support/x11/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ protected:
     void SetUp() override
     {
         if (server->display().empty())
-            GTEST_SKIP() << "no X server: " << server->problem();
+            TONQUIL_MISSING_TOOL("an X server (Xvfb): " << server->problem());
     }
 
     static inline XvfbServer* server = nullptr;

@@ -92,7 +92,7 @@ protected:
     void SetUp() override
     {
         Dravlin::Testing::XvfbSuite::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         client = std::make_unique<XTestClient>(server->display());
         ASSERT_TRUE(client->ok()) << "no connection with XTEST to " << server->display();
