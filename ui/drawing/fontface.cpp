@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace Ui {
 
@@ -67,8 +68,7 @@ cairo_font_face_t* openDrawingFace(const std::vector<uint8_t>& bytes, long index
         FT_Done_FreeType(library);
         return nullptr;
     }
-    auto* stream = reinterpret_cast<FT_Stream>(block);
-    std::memset(stream, 0, sizeof(FT_StreamRec));
+    FT_Stream stream = new (block) FT_StreamRec{};
     unsigned char* base = block + sizeof(FT_StreamRec);
     std::memcpy(base, bytes.data(), bytes.size());
     // No read function: FreeType reads the bytes in place.
