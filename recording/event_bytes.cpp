@@ -64,10 +64,26 @@ void EventBytes::assignBytes(const uint8_t* bytes, size_t count)
     auto* block = new uint8_t[count];
     std::memcpy(block, bytes, count);
     release();
+    setOutOfLine(block, count, kOnHeap);
+}
+
+void EventBytes::borrow(const uint8_t* bytes, size_t count) noexcept
+{
+    if (count <= kInlineCapacity)
+    {
+        assignBytes(bytes, count);  // never allocates for so few
+        return;
+    }
+    release();
+    setOutOfLine(bytes, count, kBorrowed);
+}
+
+void EventBytes::setOutOfLine(const uint8_t* bytes, size_t count, uint8_t tag) noexcept
+{
     const auto size32 = static_cast<uint32_t>(count);
-    std::memcpy(storage, &block, sizeof block);
+    std::memcpy(storage, &bytes, sizeof bytes);
     std::memcpy(storage + kSizeAt, &size32, sizeof size32);
-    storage[kTag] = kOnHeap;
+    storage[kTag] = tag;
 }
 
 void EventBytes::clear() noexcept
@@ -82,7 +98,7 @@ void EventBytes::clearStorage() noexcept
 
 void EventBytes::release() noexcept
 {
-    if (!isInline())
+    if (storage[kTag] == kOnHeap)
         delete[] heapData();
     clearStorage();
 }

@@ -10,7 +10,10 @@ namespace Dravlin {
 
 // The raw bytes of one recorded MIDI message. Up to kInlineCapacity bytes live inside the
 // object itself, so recording a channel message takes no heap block of its own and moving
-// one is a plain copy of 16 bytes; only longer system-exclusive messages go out of line.
+// one is a plain copy of 16 bytes; only longer system-exclusive messages go out of line,
+// either in a heap block of their own or borrowed: bytes that something else owns (a
+// host's event, a take's byte storage) and that outlive this object. Copying always gives
+// bytes of the copy's own; moving hands the bytes over as they are.
 // Reads like a vector of bytes: size, data, indexing and iteration over plain pointers.
 class EventBytes
 {
@@ -64,12 +67,16 @@ public:
         }
     }
     void clear() noexcept;
+    // Any thread. Short messages are copied inside as ever; longer ones are borrowed: the
+    // caller keeps the bytes alive and unchanged for as long as this object refers to them.
+    void borrow(const uint8_t* bytes, size_t count) noexcept;
 
     size_t size() const noexcept { return isInline() ? storage[kTag] : heapSize(); }
     bool empty() const noexcept { return size() == 0; }
     uint8_t* data() noexcept { return isInline() ? storage : heapData(); }
     const uint8_t* data() const noexcept { return isInline() ? storage : heapData(); }
-    bool isInline() const noexcept { return storage[kTag] != kOnHeap; }
+    bool isInline() const noexcept { return storage[kTag] <= kInlineCapacity; }
+    bool isBorrowed() const noexcept { return storage[kTag] == kBorrowed; }
 
     uint8_t& operator[](size_t i) noexcept { return data()[i]; }
     const uint8_t& operator[](size_t i) const noexcept { return data()[i]; }
@@ -89,15 +96,17 @@ public:
     operator std::vector<uint8_t>() const { return std::vector<uint8_t>(begin(), end()); }
 
 private:
-    // storage[kTag] holds the inline byte count, or kOnHeap when the first bytes of storage
-    // hold a pointer to the message and the size that follows it.
+    // storage[kTag] holds the inline byte count, or kOnHeap or kBorrowed when the first bytes
+    // of storage hold a pointer to the message and the size that follows it.
     static constexpr size_t kTag = 15;
     static constexpr uint8_t kOnHeap = 0xFF;
+    static constexpr uint8_t kBorrowed = 0xFE;
     static constexpr size_t kSizeAt = sizeof(uint8_t*);
 
     void assignBytes(const uint8_t* bytes, size_t count);
     void clearStorage() noexcept;
     void release() noexcept;
+    void setOutOfLine(const uint8_t* bytes, size_t count, uint8_t tag) noexcept;
     uint8_t* heapData() const noexcept;
     size_t heapSize() const noexcept;
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "recording/pending_events.h"
 #include "recording/take_store.h"
 #include "recording/wake_signal.h"
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -13,7 +15,9 @@ namespace Dravlin {
 // A thread that keeps the take store's reserve filled and frees the takes that drop out, so
 // that the audio thread neither allocates nor frees the storage of its takes. It touches the
 // store only while holding the processor's store lock, which the audio thread merely tries,
-// and runs from start to stop, which follow the processor's active state.
+// and runs from start to stop, which follow the processor's active state. It also keeps
+// segments on offer for the queue where events wait while the store is busy; that needs
+// no lock, so the queue can grow while a reader holds the store.
 class StorageKeeper
 {
 public:
@@ -23,7 +27,8 @@ public:
     // Index slots of the storage prepared for a new take (some 65 000 events).
     static constexpr size_t kFirstChunkSlots = 16;
 
-    StorageKeeper(TakeStore& store, std::mutex& storeMutex);
+    // The queue, when given, must outlive the keeper.
+    StorageKeeper(TakeStore& store, std::mutex& storeMutex, PendingEvents* queue = nullptr);
     StorageKeeper(const StorageKeeper&) = delete;
     StorageKeeper& operator=(const StorageKeeper&) = delete;
     ~StorageKeeper();  // stops
@@ -36,23 +41,28 @@ public:
     void stop();
     bool running() const noexcept { return active.load(std::memory_order_acquire); }
 
-    // Any thread, never blocks: the reserve wants looking at.
+    // Any thread, never blocks: the reserve or the queue's offer wants looking at.
     void wake() noexcept { signal.post(); }
+    // Any thread: the rounds of refilling done since construction.
+    uint64_t rounds() const noexcept { return completedRounds.load(std::memory_order_acquire); }
 
 private:
     void run();
-    // One round: frees what was retired, refills the reserve and makes room in the index
-    // of the current take.
+    // One round: tops up the queue's offer, frees what was retired, refills the reserve and
+    // makes room in the index of the current take.
     void service();
+    void offerSegments();
     // Back to the store looking after itself.
     void releaseHere();
 
     TakeStore& store;
     std::mutex& storeMutex;
+    PendingEvents* queue;
     WakeSignal signal;
     std::thread thread;
     std::atomic<bool> stopping{false};
     std::atomic<bool> active{false};
+    std::atomic<uint64_t> completedRounds{0};
 };
 
 }  // namespace Dravlin

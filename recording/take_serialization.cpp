@@ -139,13 +139,19 @@ std::vector<uint8_t> serializeSummaries(const std::vector<TakeSummary>& rows)
 {
     std::vector<uint8_t> out;
     out.reserve(rows.size() * kSummaryRowSize);
+    serializeSummaries(rows, out);
+    return out;
+}
+
+void serializeSummaries(const std::vector<TakeSummary>& rows, std::vector<uint8_t>& out)
+{
+    out.clear();
     for (const auto& row : rows)
     {
         appendLE(out, static_cast<uint64_t>(row.startTime), 8);
         appendLE(out, static_cast<uint64_t>(row.eventCount), 8);
         appendLE(out, bitsOf(row.seconds), 8);
     }
-    return out;
 }
 
 void deserializeSummaries(const uint8_t* data, size_t size, std::vector<TakeSummary>& rows)

@@ -24,13 +24,10 @@ namespace {
 static_assert(std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "shared processor flags must not lock on the audio thread");
 
-// Room for the events of many blocks while a reader copies or serialises a long take.
-constexpr size_t kPendingEventCapacity = 16384;
 // Events a reader copies or serialises per hold of the store lock.
 constexpr size_t kEventsPerSlice = 1024;
 // How long a reader at most lets the audio thread catch up between two slices.
 constexpr auto kGiveWayLimit = std::chrono::milliseconds(2);
-constexpr size_t kNoteChannelBuckets = 256;
 
 bool sameId(const char* a, const char* b)
 {
@@ -112,11 +109,11 @@ void passThroughBuses(ProcessData& data, Sample** (*channelsOf)(AudioBusBuffers&
 WrenfoldProcessor::WrenfoldProcessor()
 : noteState(std::make_unique<NoteState>())
 , takeStore(std::make_unique<TakeStore>(kTakeSlotCount, true))
-, pendingEvents(kPendingEventCapacity)
-, storageKeeper(std::make_unique<StorageKeeper>(*takeStore, storeMutex))
+, storageKeeper(std::make_unique<StorageKeeper>(*takeStore, storeMutex, &pendingEvents))
 {
     setControllerClass(kWrenfoldControllerUID);
-    noteChannels.reserve(kNoteChannelBuckets);
+    summaryRows.reserve(kTakeSlotCount);
+    summaryPayload.reserve(kTakeSlotCount * kSummaryRowSize);
 }
 
 WrenfoldProcessor::~WrenfoldProcessor()
@@ -216,23 +213,9 @@ tresult PLUGIN_API WrenfoldProcessor::process(ProcessData& data)
 {
     readProcessContext(data.processContext);
     handleParameterChanges(data.inputParameterChanges);
-    if (data.inputEvents && data.outputEvents)
-    {
-        if (bypass.load())
-        {
-            const int32 count = data.inputEvents->getEventCount();
-            for (int32 i = 0; i < count; ++i)
-            {
-                Event event{};
-                if (data.inputEvents->getEvent(i, event) == kResultOk)
-                    data.outputEvents->addEvent(event);
-            }
-        }
-        else
-        {
-            handleEvents(*data.inputEvents, *data.outputEvents);
-        }
-    }
+    const bool notesChanged = handleEvents(data.inputEvents, data.outputEvents);
+    releaseStore();  // readers get the store back before anything is sent
+    sendEndOfBlockMessages(notesChanged);
     // Whatever had to wait goes in now if the store is free, so it does not sit in the
     // queue until the next recorded event.
     tryDrainPendingEvents(false);
@@ -277,8 +260,9 @@ void WrenfoldProcessor::handleParameterChanges(IParameterChanges* changes)
                 mainMode.store(static_cast<float>(value));
                 if (static_cast<float>(value) == 0.0f)  // the events page wants fresh rows
                 {
-                    tryDrainPendingEvents(true);
-                    sendSummaryUpdate(takeStore->summaries());
+                    tryDrainPendingEvents(true);  // and lets go of the store
+                    takeStore->summaries(summaryRows);
+                    sendSummaryUpdate(summaryRows);
                 }
             }
         }
@@ -304,8 +288,18 @@ void WrenfoldProcessor::handleParameterChanges(IParameterChanges* changes)
     }
 }
 
-void WrenfoldProcessor::handleEvents(IEventList& input, IEventList& output)
+bool WrenfoldProcessor::handleEvents(IEventList* inputList, IEventList* outputList)
 {
+    if (!inputList || !outputList)
+        return false;
+    IEventList& input = *inputList;
+    IEventList& output = *outputList;
+    if (bypass.load())
+    {
+        forwardEvents(input, output);
+        return false;
+    }
+
     bool notesChanged = false;
     const int32 count = input.getEventCount();
     for (int32 i = 0; i < count; ++i)
@@ -317,7 +311,7 @@ void WrenfoldProcessor::handleEvents(IEventList& input, IEventList& output)
 
         if (event.type == Event::kNoteOnEvent)
         {
-            noteChannels[event.noteOn.noteId] = event.noteOn.channel;
+            noteChannels.set(event.noteOn.noteId, event.noteOn.channel);
             noteState->setNote(static_cast<uint8_t>(event.noteOn.pitch & 0xFF),
                                heldVelocity(event.noteOn.velocity));
             notesChanged = true;
@@ -339,7 +333,18 @@ void WrenfoldProcessor::handleEvents(IEventList& input, IEventList& output)
         if (event.type == Event::kNoteOffEvent)
             noteChannels.erase(event.noteOff.noteId);
     }
-    sendEndOfBlockMessages(notesChanged);
+    return notesChanged;
+}
+
+void WrenfoldProcessor::forwardEvents(IEventList& input, IEventList& output)
+{
+    const int32 count = input.getEventCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        Event event{};
+        if (input.getEvent(i, event) == kResultOk)
+            output.addEvent(event);
+    }
 }
 
 void WrenfoldProcessor::sendEndOfBlockMessages(bool notesChanged)
@@ -351,7 +356,8 @@ void WrenfoldProcessor::sendEndOfBlockMessages(bool notesChanged)
     if (playing)
     {
         tryDrainPendingEvents(true);  // so the rows count what this block recorded
-        sendSummaryUpdate(takeStore->summaries());
+        takeStore->summaries(summaryRows);
+        sendSummaryUpdate(summaryRows);
     }
 }
 
@@ -380,9 +386,9 @@ void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamp
     stamp(event.sampleOffset, projectSamples, projectMusic, out);
 
     auto channelOf = [this](int32 noteId, int16_t fallback, bool& found) -> uint8_t {
-        const auto entry = noteChannels.find(noteId);
-        found = entry != noteChannels.end();
-        return static_cast<uint8_t>((found ? entry->second : fallback) & 0x0F);
+        const int16_t* entry = noteChannels.find(noteId);
+        found = entry != nullptr;
+        return static_cast<uint8_t>((found ? *entry : fallback) & 0x0F);
     };
     bool found = false;
 
@@ -404,7 +410,7 @@ void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamp
         }
         case Event::kDataEvent:
             if (event.data.size > 0 && event.data.bytes)
-                out.bytes.assign(event.data.bytes, event.data.bytes + event.data.size);
+                out.bytes.borrow(event.data.bytes, event.data.size);
             break;
         case Event::kPolyPressureEvent:
             out.bytes = {static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
@@ -431,16 +437,17 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
 {
     if (event.bytes.empty())
         return;
-    std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
-    if (!lock.owns_lock())
+    if (holdStore())
     {
-        if (queueEvent(event, mayStartTake))
-            return;
-        // The queue is full: waiting is the only way to keep every event.
-        lock.lock();
+        placeEvent(event, mayStartTake);
+        return;
     }
+    // Another thread has the store: the event waits, in order, and the block goes on.
+    if (queueEvent(event, mayStartTake, true))
+        return;
+    // Out of memory for the queue as well: waiting is the only way left to keep the event.
+    storeLock.lock();
     placeEvent(event, mayStartTake);
-    wakeKeeperIfWanted(lock);
 }
 
 void WrenfoldProcessor::placeEvent(RecordedEvent& event, bool mayStartTake)
@@ -449,44 +456,65 @@ void WrenfoldProcessor::placeEvent(RecordedEvent& event, bool mayStartTake)
     if (pendingEvents.empty() && applyTakeRule(event, mayStartTake, false))
         return;
     // The reserve ran dry: the event waits, in order, for the keeper to refill it.
-    if (queueEvent(event, mayStartTake))
+    if (queueEvent(event, mayStartTake, false))
         return;
-    // The queue is full as well. The take grows here, one chunk at a time, rather than
-    // lose the event or wait for the keeper.
+    // The queue has no prepared room left either. The take grows here, one chunk at a
+    // time, rather than lose the event or wait for the keeper.
     drainPendingEvents(true);
     applyTakeRule(event, mayStartTake, true);
 }
 
-bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake)
+bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake, bool mayAllocate)
 {
-    if (!pendingEvents.push(event, mayStartTake))
+    if (!pendingEvents.push(event, mayStartTake, mayAllocate))
         return false;
     eventsWaiting.store(true, std::memory_order_release);
+    if (pendingEvents.takeOfferRequest())
+        storageKeeper->wake();
     return true;
+}
+
+bool WrenfoldProcessor::holdStore()
+{
+    return storeLock.owns_lock() || storeLock.try_lock();
+}
+
+void WrenfoldProcessor::releaseStore()
+{
+    if (!storeLock.owns_lock())
+        return;
+    const bool wanted = takeStore->reserve().takeRefillRequest();
+    storeLock.unlock();
+    if (wanted)
+        storageKeeper->wake();
 }
 
 void WrenfoldProcessor::tryDrainPendingEvents(bool mayAllocate)
 {
-    if (pendingEvents.empty())
-        return;
-    std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
-    if (!lock.owns_lock())
-        return;
-    drainPendingEvents(mayAllocate);
-    wakeKeeperIfWanted(lock);
+    if (!pendingEvents.empty() && holdStore())
+        drainPendingEvents(mayAllocate);
+    releaseStore();
 }
 
 void WrenfoldProcessor::flushPendingEvents()
 {
-    // UI thread, only while process is not running: the queue is the audio thread's
-    // otherwise, and waiting for a reader here is fine.
-    std::unique_lock<std::mutex> lock(storeMutex);
-    drainPendingEvents(true);
-    wakeKeeperIfWanted(lock);
+    // Only while process is not running: the queue is the audio thread's otherwise, and
+    // waiting for a reader here is fine.
+    bool wanted = false;
+    {
+        std::lock_guard<std::mutex> lock(storeMutex);
+        drainPendingEvents(true);
+        pendingEvents.trim();
+        wanted = takeStore->reserve().takeRefillRequest();
+    }
+    if (wanted)
+        storageKeeper->wake();
 }
 
 void WrenfoldProcessor::drainPendingEvents(bool mayAllocate)
 {
+    if (pendingEvents.empty())
+        return;
     while (!pendingEvents.empty())
     {
         auto& entry = pendingEvents.front();
@@ -497,14 +525,6 @@ void WrenfoldProcessor::drainPendingEvents(bool mayAllocate)
     eventsWaiting.store(!pendingEvents.empty(), std::memory_order_release);
 }
 
-void WrenfoldProcessor::wakeKeeperIfWanted(std::unique_lock<std::mutex>& lock)
-{
-    const bool wanted = takeStore->reserve().takeRefillRequest();
-    lock.unlock();
-    if (wanted)
-        storageKeeper->wake();
-}
-
 bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate)
 {
     const Take& current = takeStore->take(0);
@@ -512,8 +532,11 @@ bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, b
     // Equal positions stay in the take; only an earlier one means the host went back.
     const bool wentBack = !empty && mayStartTake && !current.events.empty()
                           && event.samplePos < current.events.back().samplePos;
-    // Without the keeper nothing would refill the reserve, so there is no point waiting.
-    if (!mayAllocate && storageKeeper->running() && !takeStore->canGrowWithoutAllocating(empty || wentBack))
+    const size_t borrowed = event.bytes.isBorrowed() ? event.bytes.size() : 0;
+    // Without the keeper nothing would refill the reserve, and a bulk dump longer than any
+    // prepared block gets one of its own anyway: there is no point waiting then.
+    const bool worthWaiting = storageKeeper->running() && borrowed <= TakeEvents::ByteBlock::kBytes;
+    if (!mayAllocate && worthWaiting && !takeStore->canGrowWithoutAllocating(empty || wentBack, borrowed))
     {
         takeStore->reserve().requestRefill();
         return false;
@@ -574,8 +597,8 @@ void WrenfoldProcessor::sendNotesInfo(const uint8_t* flags)
 
 void WrenfoldProcessor::sendSummaryUpdate(const std::vector<TakeSummary>& rows)
 {
-    const std::vector<uint8_t> payload = serializeSummaries(rows);
-    sendBinary(kMsgSummaryUpdate, kAttrSummaryData, payload.data(), payload.size());
+    serializeSummaries(rows, summaryPayload);
+    sendBinary(kMsgSummaryUpdate, kAttrSummaryData, summaryPayload.data(), summaryPayload.size());
 }
 
 void WrenfoldProcessor::sendTakeData(const std::vector<uint8_t>& serializedTake)
