@@ -11,33 +11,10 @@ EventBytes::EventBytes(const uint8_t* bytes, size_t count)
     assignBytes(bytes, count);
 }
 
-EventBytes::EventBytes(EventBytes&& other) noexcept
-{
-    std::memcpy(storage, other.storage, sizeof storage);
-    other.clearStorage();
-}
-
 EventBytes& EventBytes::operator=(const EventBytes& other)
 {
     if (this != &other)
         assignBytes(other.data(), other.size());
-    return *this;
-}
-
-EventBytes& EventBytes::operator=(EventBytes&& other) noexcept
-{
-    if (this != &other)
-    {
-        release();
-        std::memcpy(storage, other.storage, sizeof storage);
-        other.clearStorage();
-    }
-    return *this;
-}
-
-EventBytes& EventBytes::operator=(std::initializer_list<uint8_t> bytes)
-{
-    assignBytes(bytes.begin(), bytes.size());
     return *this;
 }
 
@@ -86,21 +63,9 @@ void EventBytes::setOutOfLine(const uint8_t* bytes, size_t count, uint8_t tag) n
     storage[kTag] = tag;
 }
 
-void EventBytes::clear() noexcept
+void EventBytes::freeHeapBlock() noexcept
 {
-    release();
-}
-
-void EventBytes::clearStorage() noexcept
-{
-    std::memset(storage, 0, sizeof storage);
-}
-
-void EventBytes::release() noexcept
-{
-    if (storage[kTag] == kOnHeap)
-        delete[] heapData();
-    clearStorage();
+    delete[] heapData();
 }
 
 uint8_t* EventBytes::heapData() const noexcept

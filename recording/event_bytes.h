@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 #include <vector>
@@ -44,12 +45,29 @@ public:
     : EventBytes(other.data(), other.size())
     {
     }
-    EventBytes(EventBytes&& other) noexcept;
+    EventBytes(EventBytes&& other) noexcept
+    {
+        std::memcpy(storage, other.storage, sizeof storage);
+        other.clearStorage();
+    }
     ~EventBytes() { release(); }
 
     EventBytes& operator=(const EventBytes& other);
-    EventBytes& operator=(EventBytes&& other) noexcept;
-    EventBytes& operator=(std::initializer_list<uint8_t> bytes);
+    EventBytes& operator=(EventBytes&& other) noexcept
+    {
+        if (this != &other)
+        {
+            release();
+            std::memcpy(storage, other.storage, sizeof storage);
+            other.clearStorage();
+        }
+        return *this;
+    }
+    EventBytes& operator=(std::initializer_list<uint8_t> bytes)
+    {
+        assignBytes(bytes.begin(), bytes.size());
+        return *this;
+    }
     EventBytes& operator=(const std::vector<uint8_t>& bytes);
 
     // Allocates only for more than kInlineCapacity bytes.
@@ -66,7 +84,23 @@ public:
             assignBytes(bytes.data(), bytes.size());
         }
     }
-    void clear() noexcept;
+    void clear() noexcept { release(); }
+    // A channel message of two or three bytes, written in place: the conversions' quick way.
+    void setMessage(uint8_t status, uint8_t data1) noexcept
+    {
+        release();
+        storage[0] = status;
+        storage[1] = data1;
+        storage[kTag] = 2;
+    }
+    void setMessage(uint8_t status, uint8_t data1, uint8_t data2) noexcept
+    {
+        release();
+        storage[0] = status;
+        storage[1] = data1;
+        storage[2] = data2;
+        storage[kTag] = 3;
+    }
     // Any thread. Short messages are copied inside as ever; longer ones are borrowed: the
     // caller keeps the bytes alive and unchanged for as long as this object refers to them.
     void borrow(const uint8_t* bytes, size_t count) noexcept;
@@ -104,8 +138,14 @@ private:
     static constexpr size_t kSizeAt = sizeof(uint8_t*);
 
     void assignBytes(const uint8_t* bytes, size_t count);
-    void clearStorage() noexcept;
-    void release() noexcept;
+    void clearStorage() noexcept { std::memset(storage, 0, sizeof storage); }
+    void release() noexcept
+    {
+        if (storage[kTag] == kOnHeap)
+            freeHeapBlock();
+        clearStorage();
+    }
+    void freeHeapBlock() noexcept;
     void setOutOfLine(const uint8_t* bytes, size_t count, uint8_t tag) noexcept;
     uint8_t* heapData() const noexcept;
     size_t heapSize() const noexcept;

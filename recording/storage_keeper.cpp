@@ -6,10 +6,12 @@
 
 namespace Dravlin {
 
-StorageKeeper::StorageKeeper(TakeStore& store_, std::mutex& storeMutex_, PendingEvents* queue_)
+StorageKeeper::StorageKeeper(TakeStore& store_, std::mutex& storeMutex_, PendingEvents* queue_,
+                             StoreWaiters* waiters_)
 : store(store_)
 , storeMutex(storeMutex_)
 , queue(queue_)
+, waiters(waiters_)
 {
 }
 
@@ -28,8 +30,8 @@ bool StorageKeeper::start()
     }
     try
     {
-        service();
         stopping.store(false);
+        service();
         thread = std::thread([this] { run(); });
     }
     catch (...)
@@ -81,6 +83,19 @@ void StorageKeeper::run()
     }
 }
 
+void StorageKeeper::lockStore(std::unique_lock<std::mutex>& lock)
+{
+    if (lock.try_lock())
+        return;
+    // Someone holds the store, perhaps for long, and the queue grows meanwhile: make sure
+    // it has segments on offer before waiting.
+    offerSegments();
+    if (waiters)
+        waiters->lock(lock);
+    else
+        lock.lock();
+}
+
 void StorageKeeper::offerSegments()
 {
     if (queue && queue->wantsOffer())
@@ -98,7 +113,8 @@ void StorageKeeper::service()
     size_t storagesWanted = 0;
     size_t byteBlocksWanted = 0;
     {
-        std::lock_guard<std::mutex> lock(storeMutex);
+        std::unique_lock<std::mutex> lock(storeMutex, std::defer_lock);
+        lockStore(lock);
         StorageReserve& reserve = store.reserve();
         retired = reserve.takeRetired();
         chunksWanted = reserve.chunkRoom();
@@ -135,7 +151,8 @@ void StorageKeeper::service()
     }
     if (chunksWanted != 0 || storagesWanted != 0 || byteBlocksWanted != 0)
     {
-        std::lock_guard<std::mutex> lock(storeMutex);
+        std::unique_lock<std::mutex> lock(storeMutex, std::defer_lock);
+        lockStore(lock);
         StorageReserve& reserve = store.reserve();
         for (auto& chunk : chunks)
             if (chunk && reserve.addChunk(chunk.get()))

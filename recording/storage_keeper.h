@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/pending_events.h"
+#include "recording/store_waiters.h"
 #include "recording/take_store.h"
 #include "recording/wake_signal.h"
 
@@ -27,8 +28,10 @@ public:
     // Index slots of the storage prepared for a new take (some 65 000 events).
     static constexpr size_t kFirstChunkSlots = 16;
 
-    // The queue, when given, must outlive the keeper.
-    StorageKeeper(TakeStore& store, std::mutex& storeMutex, PendingEvents* queue = nullptr);
+    // The queue and the waiters, when given, must outlive the keeper. The keeper counts
+    // itself among the waiters while it waits for the store lock.
+    StorageKeeper(TakeStore& store, std::mutex& storeMutex, PendingEvents* queue = nullptr,
+                  StoreWaiters* waiters = nullptr);
     StorageKeeper(const StorageKeeper&) = delete;
     StorageKeeper& operator=(const StorageKeeper&) = delete;
     ~StorageKeeper();  // stops
@@ -52,12 +55,14 @@ private:
     // makes room in the index of the current take.
     void service();
     void offerSegments();
+    void lockStore(std::unique_lock<std::mutex>& lock);
     // Back to the store looking after itself.
     void releaseHere();
 
     TakeStore& store;
     std::mutex& storeMutex;
     PendingEvents* queue;
+    StoreWaiters* waiters;
     WakeSignal signal;
     std::thread thread;
     std::atomic<bool> stopping{false};

@@ -105,7 +105,7 @@ void TakeStore::keepBorrowedBytes(TakeEvents& events, EventBytes& bytes)
     bytes.borrow(events.keepBytes(bytes.data(), count), count);
 }
 
-bool TakeStore::canGrowWithoutAllocating(bool startsTake, size_t borrowedBytes) const noexcept
+bool TakeStore::canGrowWithReserve(bool startsTake, size_t borrowedBytes) const noexcept
 {
     if (slots.empty())
         return false;

@@ -43,7 +43,13 @@ public:
     void append(Take& take, RecordedEvent&& event);
     // Whether the next append to slot 0, or a take begun there, does without allocating;
     // borrowedBytes is the length of the long message the event borrows, if any.
-    bool canGrowWithoutAllocating(bool startsTake, size_t borrowedBytes = 0) const noexcept;
+    bool canGrowWithoutAllocating(bool startsTake, size_t borrowedBytes = 0) const noexcept
+    {
+        // The common case first: one more short message in the chunk being filled.
+        if (!startsTake && borrowedBytes == 0 && !slots.empty() && slots[0].events.room() > 0)
+            return true;
+        return canGrowWithReserve(startsTake, borrowedBytes);
+    }
 
     StorageReserve& reserve() noexcept { return storageReserve; }
     const StorageReserve& reserve() const noexcept { return storageReserve; }
@@ -77,6 +83,7 @@ public:
 private:
     void emptyTake(Take& take) noexcept;
     void keepBorrowedBytes(TakeEvents& events, EventBytes& bytes);
+    bool canGrowWithReserve(bool startsTake, size_t borrowedBytes) const noexcept;
 
     double tempo = 0.0;
     float sampleRate = 44100.0f;

@@ -109,7 +109,7 @@ void passThroughBuses(ProcessData& data, Sample** (*channelsOf)(AudioBusBuffers&
 WrenfoldProcessor::WrenfoldProcessor()
 : noteState(std::make_unique<NoteState>())
 , takeStore(std::make_unique<TakeStore>(kTakeSlotCount, true))
-, storageKeeper(std::make_unique<StorageKeeper>(*takeStore, storeMutex, &pendingEvents))
+, storageKeeper(std::make_unique<StorageKeeper>(*takeStore, storeMutex, &pendingEvents, &storeWaiters))
 {
     setControllerClass(kWrenfoldControllerUID);
     summaryRows.reserve(kTakeSlotCount);
@@ -260,7 +260,9 @@ void WrenfoldProcessor::handleParameterChanges(IParameterChanges* changes)
                 mainMode.store(static_cast<float>(value));
                 if (static_cast<float>(value) == 0.0f)  // the events page wants fresh rows
                 {
-                    tryDrainPendingEvents(true);  // and lets go of the store
+                    // The page shows the takes as they are, and switching to it is rare
+                    // enough that the take may grow here if the keeper is behind.
+                    tryDrainPendingEvents(true);
                     takeStore->summaries(summaryRows);
                     sendSummaryUpdate(summaryRows);
                 }
@@ -355,7 +357,9 @@ void WrenfoldProcessor::sendEndOfBlockMessages(bool notesChanged)
     sendNotesInfo(noteState->copyNotes(flags));
     if (playing)
     {
-        tryDrainPendingEvents(true);  // so the rows count what this block recorded
+        // So that the rows count what this block recorded, unless it waits for storage
+        // (the keeper is behind) or for a reader: then the next rows will.
+        tryDrainPendingEvents(false);
         takeStore->summaries(summaryRows);
         sendSummaryUpdate(summaryRows);
     }
@@ -397,15 +401,17 @@ void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamp
         case Event::kNoteOnEvent:
         {
             const uint8_t ch = channelOf(event.noteOn.noteId, event.noteOn.channel, found);
-            out.bytes = {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(event.noteOn.pitch & 0x7F),
-                         toMidiDataByte(event.noteOn.velocity)};
+            out.bytes.setMessage(static_cast<uint8_t>(0x90 | ch),
+                                 static_cast<uint8_t>(event.noteOn.pitch & 0x7F),
+                                 toMidiDataByte(event.noteOn.velocity));
             break;
         }
         case Event::kNoteOffEvent:
         {
             const uint8_t ch = channelOf(event.noteOff.noteId, 0, found);
-            out.bytes = {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(event.noteOff.pitch & 0x7F),
-                         toMidiDataByte(event.noteOff.velocity)};
+            out.bytes.setMessage(static_cast<uint8_t>(0x80 | ch),
+                                 static_cast<uint8_t>(event.noteOff.pitch & 0x7F),
+                                 toMidiDataByte(event.noteOff.velocity));
             break;
         }
         case Event::kDataEvent:
@@ -413,9 +419,9 @@ void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamp
                 out.bytes.borrow(event.data.bytes, event.data.size);
             break;
         case Event::kPolyPressureEvent:
-            out.bytes = {static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
-                         static_cast<uint8_t>(event.polyPressure.pitch & 0x7F),
-                         toMidiDataByte(event.polyPressure.pressure)};
+            out.bytes.setMessage(static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
+                                 static_cast<uint8_t>(event.polyPressure.pitch & 0x7F),
+                                 toMidiDataByte(event.polyPressure.pressure));
             break;
         case Event::kNoteExpressionValueEvent:
         {
@@ -476,7 +482,7 @@ bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake, bool
 
 bool WrenfoldProcessor::holdStore()
 {
-    return storeLock.owns_lock() || storeLock.try_lock();
+    return storeLock.owns_lock() || (!storeWaiters.any() && storeLock.try_lock());
 }
 
 void WrenfoldProcessor::releaseStore()
@@ -535,8 +541,8 @@ bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, b
     const size_t borrowed = event.bytes.isBorrowed() ? event.bytes.size() : 0;
     // Without the keeper nothing would refill the reserve, and a bulk dump longer than any
     // prepared block gets one of its own anyway: there is no point waiting then.
-    const bool worthWaiting = storageKeeper->running() && borrowed <= TakeEvents::ByteBlock::kBytes;
-    if (!mayAllocate && worthWaiting && !takeStore->canGrowWithoutAllocating(empty || wentBack, borrowed))
+    if (!mayAllocate && !takeStore->canGrowWithoutAllocating(empty || wentBack, borrowed)
+        && storageKeeper->running() && borrowed <= TakeEvents::ByteBlock::kBytes)
     {
         takeStore->reserve().requestRefill();
         return false;
@@ -625,7 +631,8 @@ bool WrenfoldProcessor::readTakeInSlices(int64_t startTime, Visit&& visit)
     for (bool first = true;; first = false)
     {
         {
-            std::lock_guard<std::mutex> lock(storeMutex);
+            std::unique_lock<std::mutex> lock(storeMutex, std::defer_lock);
+            storeWaiters.lock(lock);
             const Take* take = nullptr;
             if (first)
             {

@@ -72,7 +72,7 @@ private:
     // and allocating is not allowed (the keeper runs and the event can still wait).
     bool applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate);
     void beginTake(bool pushOthersDown, double startTempo);
-    // Before rows are reported the waiting events go in even if the take must grow here.
+    // Places what waits if the store is free, and lets go of the store in any case.
     void tryDrainPendingEvents(bool mayAllocate);
     void drainPendingEvents(bool mayAllocate);
     void writePitchBendRangePreamble(Take& take);
@@ -123,6 +123,7 @@ private:
     // what it cannot write at once waits, in order, in pendingEvents.
     std::mutex storeMutex;
     std::unique_lock<std::mutex> storeLock{storeMutex, std::defer_lock};  // audio thread
+    StoreWaiters storeWaiters;  // readers and the keeper, while they wait for storeMutex
     PendingEvents pendingEvents;
     // The end-of-block rows and their payload, built in place block after block (audio thread).
     std::vector<TakeSummary> summaryRows;
