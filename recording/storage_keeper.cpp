@@ -87,13 +87,15 @@ void StorageKeeper::lockStore(std::unique_lock<std::mutex>& lock)
 {
     if (lock.try_lock())
         return;
-    // Someone holds the store, perhaps for long, and the queue grows meanwhile: make sure
-    // it has segments on offer before waiting.
-    offerSegments();
-    if (waiters)
-        waiters->lock(lock);
-    else
-        lock.lock();
+    // Someone holds the store, perhaps for long, and the audio thread's queue grows
+    // meanwhile: keep segments on offer while waiting, which a thread asleep on the lock
+    // could not. Counted among the waiters, so that the audio thread lets this one in.
+    StoreWaiters::Waiting counted(waiters);
+    while (!lock.try_lock())
+    {
+        offerSegments();
+        std::this_thread::sleep_for(kRetryPause);
+    }
 }
 
 void StorageKeeper::offerSegments()

@@ -6,6 +6,7 @@
 #include "recording/wake_signal.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -27,6 +28,8 @@ public:
     static constexpr size_t kIndexSlack = 8;
     // Index slots of the storage prepared for a new take (some 65 000 events).
     static constexpr size_t kFirstChunkSlots = 16;
+    // Between two tries of the store lock while another thread holds it.
+    static constexpr auto kRetryPause = std::chrono::microseconds(200);
 
     // The queue and the waiters, when given, must outlive the keeper. The keeper counts
     // itself among the waiters while it waits for the store lock.

@@ -12,12 +12,33 @@ namespace Dravlin {
 class StoreWaiters
 {
 public:
+    // Counts the constructing thread among the waiters for as long as it lives.
+    class Waiting
+    {
+    public:
+        explicit Waiting(StoreWaiters* waiters)
+        : waiters(waiters)
+        {
+            if (waiters)
+                waiters->count.fetch_add(1, std::memory_order_relaxed);
+        }
+        ~Waiting()
+        {
+            if (waiters)
+                waiters->count.fetch_sub(1, std::memory_order_relaxed);
+        }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        StoreWaiters* waiters;
+    };
+
     // Any thread but the audio thread: takes the lock, counted among the waiters until then.
     void lock(std::unique_lock<std::mutex>& lock)
     {
-        count.fetch_add(1, std::memory_order_relaxed);
+        Waiting counted(this);
         lock.lock();
-        count.fetch_sub(1, std::memory_order_relaxed);
     }
 
     // Audio thread: a hint, read without ordering; the lock itself keeps the store safe.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -26,6 +27,9 @@ static_assert(std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_a
 
 // Events a reader copies or serialises per hold of the store lock.
 constexpr size_t kEventsPerSlice = 1024;
+// Events that waited which one block places at most, besides its own: after a long wait
+// the backlog goes in over a few blocks rather than all in one.
+constexpr size_t kDrainedPerBlock = 2048;
 // How long a reader at most lets the audio thread catch up between two slices.
 constexpr auto kGiveWayLimit = std::chrono::milliseconds(2);
 
@@ -211,6 +215,7 @@ tresult PLUGIN_API WrenfoldProcessor::setState(IBStream* state)
 
 tresult PLUGIN_API WrenfoldProcessor::process(ProcessData& data)
 {
+    drainBudget = kDrainedPerBlock;
     readProcessContext(data.processContext);
     handleParameterChanges(data.inputParameterChanges);
     const bool notesChanged = handleEvents(data.inputEvents, data.outputEvents);
@@ -449,7 +454,7 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
         return;
     }
     // Another thread has the store: the event waits, in order, and the block goes on.
-    if (queueEvent(event, mayStartTake, true))
+    if (queueEvent(event, mayStartTake))
         return;
     // Out of memory for the queue as well: waiting is the only way left to keep the event.
     storeLock.lock();
@@ -458,21 +463,22 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
 
 void WrenfoldProcessor::placeEvent(RecordedEvent& event, bool mayStartTake)
 {
-    drainPendingEvents(false);
+    drainPendingEvents(false, drainBudget);
     if (pendingEvents.empty() && applyTakeRule(event, mayStartTake, false))
         return;
-    // The reserve ran dry: the event waits, in order, for the keeper to refill it.
-    if (queueEvent(event, mayStartTake, false))
+    // The reserve ran dry, or events still wait: this one waits behind them, in order. The
+    // queue grows by prepared segments, and by one of its own when even those are gone.
+    if (queueEvent(event, mayStartTake))
         return;
-    // The queue has no prepared room left either. The take grows here, one chunk at a
-    // time, rather than lose the event or wait for the keeper.
-    drainPendingEvents(true);
+    // Out of memory for the queue: the take grows here instead, whatever that costs.
+    size_t everything = SIZE_MAX;
+    drainPendingEvents(true, everything);
     applyTakeRule(event, mayStartTake, true);
 }
 
-bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake, bool mayAllocate)
+bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake)
 {
-    if (!pendingEvents.push(event, mayStartTake, mayAllocate))
+    if (!pendingEvents.push(event, mayStartTake, true))
         return false;
     eventsWaiting.store(true, std::memory_order_release);
     if (pendingEvents.takeOfferRequest())
@@ -497,8 +503,9 @@ void WrenfoldProcessor::releaseStore()
 
 void WrenfoldProcessor::tryDrainPendingEvents(bool mayAllocate)
 {
+    size_t everything = SIZE_MAX;
     if (!pendingEvents.empty() && holdStore())
-        drainPendingEvents(mayAllocate);
+        drainPendingEvents(mayAllocate, mayAllocate ? everything : drainBudget);
     releaseStore();
 }
 
@@ -509,7 +516,8 @@ void WrenfoldProcessor::flushPendingEvents()
     bool wanted = false;
     {
         std::lock_guard<std::mutex> lock(storeMutex);
-        drainPendingEvents(true);
+        size_t everything = SIZE_MAX;
+        drainPendingEvents(true, everything);
         pendingEvents.trim();
         wanted = takeStore->reserve().takeRefillRequest();
     }
@@ -517,11 +525,11 @@ void WrenfoldProcessor::flushPendingEvents()
         storageKeeper->wake();
 }
 
-void WrenfoldProcessor::drainPendingEvents(bool mayAllocate)
+void WrenfoldProcessor::drainPendingEvents(bool mayAllocate, size_t& budget)
 {
     if (pendingEvents.empty())
         return;
-    while (!pendingEvents.empty())
+    for (; budget > 0 && !pendingEvents.empty(); --budget)
     {
         auto& entry = pendingEvents.front();
         if (!applyTakeRule(entry.event, entry.mayStartTake, mayAllocate))

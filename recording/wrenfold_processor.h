@@ -67,14 +67,18 @@ private:
     // audio thread: the take rule and the start-of-take messages
     void appendToCurrentTake(RecordedEvent& event, bool mayStartTake);
     void placeEvent(RecordedEvent& event, bool mayStartTake);
-    bool queueEvent(RecordedEvent& event, bool mayStartTake, bool mayAllocate);
+    // False only when the queue cannot grow (out of memory).
+    bool queueEvent(RecordedEvent& event, bool mayStartTake);
     // False, leaving the event alone, when it would need storage that the reserve lacks
     // and allocating is not allowed (the keeper runs and the event can still wait).
     bool applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate);
     void beginTake(bool pushOthersDown, double startTempo);
-    // Places what waits if the store is free, and lets go of the store in any case.
+    // Places what waits if the store is free, and lets go of the store in any case. Where
+    // the take may grow the whole queue goes in; otherwise what the block's budget allows.
     void tryDrainPendingEvents(bool mayAllocate);
-    void drainPendingEvents(bool mayAllocate);
+    // In order, at most `budget` events (counted down), stopping where the take would need
+    // storage the reserve lacks and allocating is not allowed.
+    void drainPendingEvents(bool mayAllocate, size_t& budget);
     void writePitchBendRangePreamble(Take& take);
     void appendPreambleMessage(Take& take, uint8_t controller, uint8_t value);
 
@@ -125,6 +129,7 @@ private:
     std::unique_lock<std::mutex> storeLock{storeMutex, std::defer_lock};  // audio thread
     StoreWaiters storeWaiters;  // readers and the keeper, while they wait for storeMutex
     PendingEvents pendingEvents;
+    size_t drainBudget = 0;  // audio thread: waiting events this block may still place
     // The end-of-block rows and their payload, built in place block after block (audio thread).
     std::vector<TakeSummary> summaryRows;
     std::vector<uint8_t> summaryPayload;
