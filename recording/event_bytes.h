@@ -48,9 +48,13 @@ public:
     EventBytes(EventBytes&& other) noexcept
     {
         std::memcpy(storage, other.storage, sizeof storage);
-        other.clearStorage();
+        other.storage[kTag] = 0;  // empty, whatever the bytes before the tag still say
     }
-    ~EventBytes() { release(); }
+    ~EventBytes()
+    {
+        if (storage[kTag] == kOnHeap)
+            freeHeapBlock();
+    }
 
     EventBytes& operator=(const EventBytes& other);
     EventBytes& operator=(EventBytes&& other) noexcept
@@ -59,7 +63,7 @@ public:
         {
             release();
             std::memcpy(storage, other.storage, sizeof storage);
-            other.clearStorage();
+            other.storage[kTag] = 0;
         }
         return *this;
     }
@@ -139,11 +143,12 @@ private:
 
     void assignBytes(const uint8_t* bytes, size_t count);
     void clearStorage() noexcept { std::memset(storage, 0, sizeof storage); }
+    // Frees a heap block and leaves the bytes empty.
     void release() noexcept
     {
         if (storage[kTag] == kOnHeap)
             freeHeapBlock();
-        clearStorage();
+        storage[kTag] = 0;
     }
     void freeHeapBlock() noexcept;
     void setOutOfLine(const uint8_t* bytes, size_t count, uint8_t tag) noexcept;

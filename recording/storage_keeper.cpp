@@ -90,11 +90,17 @@ void StorageKeeper::lockStore(std::unique_lock<std::mutex>& lock)
     // Someone holds the store, perhaps for long, and the audio thread's queue grows
     // meanwhile: keep segments on offer while waiting, which a thread asleep on the lock
     // could not. Counted among the waiters, so that the audio thread lets this one in.
+    // The audio thread lets go within a phase of a block, and a reader within a slice, so
+    // the lock usually comes after a few tries; only a long hold makes this thread sleep.
     StoreWaiters::Waiting counted(waiters);
+    const auto spinUntil = std::chrono::steady_clock::now() + kSpinTime;
     while (!lock.try_lock())
     {
         offerSegments();
-        std::this_thread::sleep_for(kRetryPause);
+        if (std::chrono::steady_clock::now() < spinUntil)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(kRetryPause);
     }
 }
 

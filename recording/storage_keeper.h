@@ -28,7 +28,8 @@ public:
     static constexpr size_t kIndexSlack = 8;
     // Index slots of the storage prepared for a new take (some 65 000 events).
     static constexpr size_t kFirstChunkSlots = 16;
-    // Between two tries of the store lock while another thread holds it.
+    // Waiting for the store lock: tries in a row for so long, then one try per pause.
+    static constexpr auto kSpinTime = std::chrono::microseconds(100);
     static constexpr auto kRetryPause = std::chrono::microseconds(200);
 
     // The queue and the waiters, when given, must outlive the keeper. The keeper counts

@@ -69,9 +69,8 @@ void TakeStore::pushDown()
     emptyTake(slots[0]);
 }
 
-void TakeStore::append(Take& take, RecordedEvent&& event)
+void TakeStore::prepareAppend(TakeEvents& events, RecordedEvent& event)
 {
-    TakeEvents& events = take.events;
     if (events.room() == 0)
     {
         if (!events.hasStorage() && storageReserve.storageCount() > 0)
@@ -81,7 +80,6 @@ void TakeStore::append(Take& take, RecordedEvent&& event)
     }
     if (event.bytes.isBorrowed())
         keepBorrowedBytes(events, event.bytes);
-    events.push_back(std::move(event));
 }
 
 void TakeStore::keepBorrowedBytes(TakeEvents& events, EventBytes& bytes)

@@ -40,7 +40,12 @@ public:
     // Appends to a take of this store, drawing on the reserve before allocating. Bytes that
     // the event borrows are copied into the take's own storage (into a heap block of their
     // own when longer than TakeEvents::ByteBlock::kBytes), so what they came from may go.
-    void append(Take& take, RecordedEvent&& event);
+    void append(Take& take, RecordedEvent&& event)
+    {
+        if (take.events.room() == 0 || event.bytes.isBorrowed())
+            prepareAppend(take.events, event);
+        take.events.push_back(std::move(event));
+    }
     // Whether the next append to slot 0, or a take begun there, does without allocating;
     // borrowedBytes is the length of the long message the event borrows, if any.
     bool canGrowWithoutAllocating(bool startsTake, size_t borrowedBytes = 0) const noexcept
@@ -82,6 +87,8 @@ public:
 
 private:
     void emptyTake(Take& take) noexcept;
+    // Storage from the reserve for a full take, the take's own copy of borrowed bytes.
+    void prepareAppend(TakeEvents& events, RecordedEvent& event);
     void keepBorrowedBytes(TakeEvents& events, EventBytes& bytes);
     bool canGrowWithReserve(bool startsTake, size_t borrowedBytes) const noexcept;
 

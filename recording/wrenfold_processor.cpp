@@ -30,6 +30,8 @@ constexpr size_t kEventsPerSlice = 1024;
 // Events that waited which one block places at most, besides its own: after a long wait
 // the backlog goes in over a few blocks rather than all in one.
 constexpr size_t kDrainedPerBlock = 2048;
+// Events the audio thread lets wait at most while it leaves the store to a waiting thread.
+constexpr size_t kMostDeferredEvents = 4096;
 // How long a reader at most lets the audio thread catch up between two slices.
 constexpr auto kGiveWayLimit = std::chrono::milliseconds(2);
 
@@ -488,7 +490,13 @@ bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake)
 
 bool WrenfoldProcessor::holdStore()
 {
-    return storeLock.owns_lock() || (!storeWaiters.any() && storeLock.try_lock());
+    if (storeLock.owns_lock())
+        return true;
+    // Another thread waits: let it in, unless that has made many events wait already (a
+    // waiter that lost its processor would otherwise use up the queue's prepared room).
+    if (storeWaiters.any() && pendingEvents.size() < kMostDeferredEvents)
+        return false;
+    return storeLock.try_lock();
 }
 
 void WrenfoldProcessor::releaseStore()
