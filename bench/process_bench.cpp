@@ -149,7 +149,8 @@ void BM_ProcessPlaying(benchmark::State& state)
     state.counters["block_ns"] = blockNs;
     state.counters["ns_per_event"] = events > 0 ? blockNs / events : 0.0;
     state.counters["copy_ns"] = nanosecondsSince(copyStart) / kCopies;
-    state.counters["allocs_per_block"] = static_cast<double>(after.allocations - before.allocations) / iterations;
+    state.counters["allocs_per_block"] =
+        static_cast<double>(after.allocations - before.allocations) / iterations;
     state.counters["frees_per_block"] = static_cast<double>(after.frees - before.frees) / iterations;
 }
 BENCHMARK(BM_ProcessPlaying)
