@@ -91,16 +91,23 @@ void StorageKeeper::lockStore(std::unique_lock<std::mutex>& lock)
     // meanwhile: keep segments on offer while waiting, which a thread asleep on the lock
     // could not. Counted among the waiters, so that the audio thread lets this one in.
     // The audio thread lets go within a phase of a block, and a reader within a slice, so
-    // the lock usually comes after a few tries; only a long hold makes this thread sleep.
-    StoreWaiters::Waiting counted(waiters);
-    const auto spinUntil = std::chrono::steady_clock::now() + kSpinTime;
-    while (!lock.try_lock())
+    // the lock usually comes after a few tries in a row; only a long hold makes this
+    // thread sleep between rounds of tries. It counts as waiting only while it tries, so
+    // that the audio thread does not leave the store alone for a thread that sleeps.
+    for (;;)
     {
-        offerSegments();
-        if (std::chrono::steady_clock::now() < spinUntil)
-            std::this_thread::yield();
-        else
-            std::this_thread::sleep_for(kRetryPause);
+        {
+            StoreWaiters::Waiting counted(waiters);
+            const auto spinUntil = std::chrono::steady_clock::now() + kSpinTime;
+            do
+            {
+                if (lock.try_lock())
+                    return;
+                offerSegments();
+                std::this_thread::yield();
+            } while (std::chrono::steady_clock::now() < spinUntil);
+        }
+        std::this_thread::sleep_for(kRetryPause);
     }
 }
 
@@ -172,7 +179,6 @@ void StorageKeeper::service()
             if (block && reserve.addByteBlock(block.get()))
                 block.release();
     }
-    completedRounds.fetch_add(1, std::memory_order_acq_rel);
 }
 
 }  // namespace Dravlin

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +27,7 @@ public:
     static constexpr size_t kIndexSlack = 8;
     // Index slots of the storage prepared for a new take (some 65 000 events).
     static constexpr size_t kFirstChunkSlots = 16;
-    // Waiting for the store lock: tries in a row for so long, then one try per pause.
+    // Waiting for the store lock: tries in a row for so long, then a pause, and again.
     static constexpr auto kSpinTime = std::chrono::microseconds(100);
     static constexpr auto kRetryPause = std::chrono::microseconds(200);
 
@@ -50,8 +49,6 @@ public:
 
     // Any thread, never blocks: the reserve or the queue's offer wants looking at.
     void wake() noexcept { signal.post(); }
-    // Any thread: the rounds of refilling done since construction.
-    uint64_t rounds() const noexcept { return completedRounds.load(std::memory_order_acquire); }
 
 private:
     void run();
@@ -71,7 +68,6 @@ private:
     std::thread thread;
     std::atomic<bool> stopping{false};
     std::atomic<bool> active{false};
-    std::atomic<uint64_t> completedRounds{0};
 };
 
 }  // namespace Dravlin

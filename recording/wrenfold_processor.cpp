@@ -450,7 +450,7 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
 {
     if (event.bytes.empty())
         return;
-    if (holdStore())
+    if (holdStore(true))
     {
         placeEvent(event, mayStartTake);
         return;
@@ -488,13 +488,13 @@ bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake)
     return true;
 }
 
-bool WrenfoldProcessor::holdStore()
+bool WrenfoldProcessor::holdStore(bool letWaitersIn)
 {
     if (storeLock.owns_lock())
         return true;
     // Another thread waits: let it in, unless that has made many events wait already (a
     // waiter that lost its processor would otherwise use up the queue's prepared room).
-    if (storeWaiters.any() && pendingEvents.size() < kMostDeferredEvents)
+    if (letWaitersIn && storeWaiters.any() && pendingEvents.size() < kMostDeferredEvents)
         return false;
     return storeLock.try_lock();
 }
@@ -511,8 +511,10 @@ void WrenfoldProcessor::releaseStore()
 
 void WrenfoldProcessor::tryDrainPendingEvents(bool mayAllocate)
 {
+    // Where the whole queue is to go in, waiters are not let in first: what is about to be
+    // reported must hold everything, if the store is free at all.
     size_t everything = SIZE_MAX;
-    if (!pendingEvents.empty() && holdStore())
+    if (!pendingEvents.empty() && holdStore(!mayAllocate))
         drainPendingEvents(mayAllocate, mayAllocate ? everything : drainBudget);
     releaseStore();
 }

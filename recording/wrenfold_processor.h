@@ -4,6 +4,7 @@
 #include "recording/note_channel_table.h"
 #include "recording/pending_events.h"
 #include "recording/storage_keeper.h"
+#include "recording/store_waiters.h"
 #include "recording/take_store.h"
 #include "sdk/audio_effect.h"
 
@@ -47,7 +48,7 @@ public:
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
 
 private:
-    friend class ProcessorTestAccess;  // tests only: holds the store, watches the keeper
+    friend class ProcessorTestAccess;  // tests only: holds the store, looks at the reserve
 
     // audio thread: the phases of one block
     void readProcessContext(const Steinberg::Vst::ProcessContext* context);
@@ -84,8 +85,9 @@ private:
 
     // audio thread: the store is taken at the first event of a phase that records, if no
     // other thread has it, and kept until releaseStore, so that one try and one wake of
-    // the keeper serve the whole phase. Never held while a message is sent.
-    bool holdStore();
+    // the keeper serve the whole phase. Never held while a message is sent. With
+    // letWaitersIn, not even tried while another thread waits for it.
+    bool holdStore(bool letWaitersIn);
     void releaseStore();
 
     // UI thread, while processing is off: everything still waiting goes into its take.
