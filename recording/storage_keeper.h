@@ -51,13 +51,15 @@ public:
     void wake() noexcept { signal.post(); }
 
 private:
+    // The keeper's thread.
     void run();
-    // One round: tops up the queue's offer, frees what was retired, refills the reserve and
-    // makes room in the index of the current take.
+    // Keeper thread, and the UI thread in start. One round: tops up the queue's offer,
+    // frees what was retired, refills the reserve and makes room in the index of the
+    // current take.
     void service();
     void offerSegments();
     void lockStore(std::unique_lock<std::mutex>& lock);
-    // Back to the store looking after itself.
+    // UI thread: back to the store looking after itself.
     void releaseHere();
 
     TakeStore& store;
