@@ -3,6 +3,7 @@
 #include "pluginterfaces/vst/ivstnoteexpression.h"
 
 #include "platform/clock.h"
+#include "recording/note_channel_table.h"
 
 #include <cmath>
 #include <thread>
@@ -294,6 +295,27 @@ TEST_F(ProcessBlock, SharedNoteIdsShareOneChannelEntry)
     process();
     EXPECT_EQ(bytesOf(takes().at(0)),
               startOfTakeAnd({{0x95, 60, 127}, {0x96, 64, 127}, {0x86, 60, 0}, {0x80, 64, 0}}));
+}
+
+// Every pitch of every channel may sound at once; one note more, and the note that began
+// longest ago gives way: its note off comes out on channel 0 and its note expressions are
+// no longer recorded, as for a note never heard of.
+TEST_F(ProcessBlock, NotesBeyondTheTableMakeTheOldestGiveWay)
+{
+    block.setPlaying(true);
+    for (int32 id = 0; id <= static_cast<int32>(NoteChannelTable::kCapacity); ++id)
+        block.inputEvents().add(makeNoteOn(0, 60, 1.0f, 5, id));
+    process();
+    block.nextBlock();
+    block.inputEvents().add(makeNoteOff(0, 60, 0.0f, 9, 0));
+    block.inputEvents().add(makeNoteExpressionValue(1, kVolumeTypeID, 0, 0.5));
+    block.inputEvents().add(makeNoteOff(2, 61, 0.0f, 9, 1));
+    block.inputEvents().add(makeNoteExpressionValue(3, kVolumeTypeID, 2, 0.5));
+    process();
+    const auto recorded = bytesOf(takes().at(0));
+    ASSERT_EQ(recorded.size(), startOfTakeBytes().size() + NoteChannelTable::kCapacity + 1 + 3);
+    EXPECT_EQ(std::vector<Bytes>(recorded.end() - 3, recorded.end()),
+              (std::vector<Bytes>{{0x80, 60, 0}, {0x85, 61, 0}, {0xB5, 7, 0x40}}));
 }
 
 TEST_F(ProcessBlock, BlockWithoutEventListsStillHandlesParametersAndAudio)
