@@ -86,7 +86,7 @@ bool PendingEvents::appendSegment(bool mayAllocate) noexcept
     return true;
 }
 
-bool PendingEvents::push(RecordedEvent& event, bool mayStartTake, bool mayAllocate)
+bool PendingEvents::push(RecordedEvent& event, bool mayStartTake, uint64_t block, bool mayAllocate)
 {
     const bool borrowed = event.bytes.isBorrowed();
     const size_t size = event.bytes.size();
@@ -99,6 +99,7 @@ bool PendingEvents::push(RecordedEvent& event, bool mayStartTake, bool mayAlloca
     Entry& entry = segment.entries[segment.tail];
     entry.event = std::move(event);
     entry.mayStartTake = mayStartTake;
+    entry.block = block;
     if (copied > 0)
     {
         uint8_t* kept = segment.bytes + segment.bytesUsed;

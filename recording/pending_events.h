@@ -31,6 +31,7 @@ public:
     {
         RecordedEvent event;
         bool mayStartTake = false;
+        uint64_t block = 0;  // the process call it arrived in
     };
 
     struct Segment
@@ -55,7 +56,7 @@ public:
     // Moves the event in behind the others. False, with the event untouched, when it needs
     // a segment that neither the queue nor the offer has and allocating one is not allowed
     // (or fails).
-    bool push(RecordedEvent& event, bool mayStartTake, bool mayAllocate);
+    bool push(RecordedEvent& event, bool mayStartTake, uint64_t block, bool mayAllocate);
     Entry& front() noexcept { return first->entries[first->head]; }
     void pop() noexcept;
     // True once after the offer was taken: the keeper should be woken to make another.

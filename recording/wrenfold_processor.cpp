@@ -218,6 +218,7 @@ tresult PLUGIN_API WrenfoldProcessor::setState(IBStream* state)
 tresult PLUGIN_API WrenfoldProcessor::process(ProcessData& data)
 {
     drainBudget = kDrainedPerBlock;
+    ++blockNumber;
     readProcessContext(data.processContext);
     handleParameterChanges(data.inputParameterChanges);
     const bool notesChanged = handleEvents(data.inputEvents, data.outputEvents);
@@ -466,7 +467,7 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
 void WrenfoldProcessor::placeEvent(RecordedEvent& event, bool mayStartTake)
 {
     drainPendingEvents(false, drainBudget);
-    if (pendingEvents.empty() && applyTakeRule(event, mayStartTake, false))
+    if (pendingEvents.empty() && applyTakeRule(event, mayStartTake, blockNumber, false))
         return;
     // The reserve ran dry, or events still wait: this one waits behind them, in order. The
     // queue grows by prepared segments, and by one of its own when even those are gone.
@@ -475,12 +476,12 @@ void WrenfoldProcessor::placeEvent(RecordedEvent& event, bool mayStartTake)
     // Out of memory for the queue: the take grows here instead, whatever that costs.
     size_t everything = SIZE_MAX;
     drainPendingEvents(true, everything);
-    applyTakeRule(event, mayStartTake, true);
+    applyTakeRule(event, mayStartTake, blockNumber, true);
 }
 
 bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake)
 {
-    if (!pendingEvents.push(event, mayStartTake, true))
+    if (!pendingEvents.push(event, mayStartTake, blockNumber, true))
         return false;
     eventsWaiting.store(true, std::memory_order_release);
     if (pendingEvents.takeOfferRequest())
@@ -542,20 +543,28 @@ void WrenfoldProcessor::drainPendingEvents(bool mayAllocate, size_t& budget)
     for (; budget > 0 && !pendingEvents.empty(); --budget)
     {
         auto& entry = pendingEvents.front();
-        if (!applyTakeRule(entry.event, entry.mayStartTake, mayAllocate))
+        if (!applyTakeRule(entry.event, entry.mayStartTake, entry.block, mayAllocate))
             break;
         pendingEvents.pop();
     }
     eventsWaiting.store(!pendingEvents.empty(), std::memory_order_release);
 }
 
-bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate)
+bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, uint64_t block,
+                                      bool mayAllocate)
 {
     const Take& current = takeStore->take(0);
     const bool empty = current.startTime == 0;
-    // Equal positions stay in the take; only an earlier one means the host went back.
-    const bool wentBack = !empty && mayStartTake && !current.events.empty()
-                          && event.samplePos < current.events.back().samplePos;
+    bool earlierHaveEvents = earlierBlocksHaveEvents;
+    int64_t earlierLastPos = earlierBlocksLastPos;
+    if (block != placingBlock)
+    {
+        earlierHaveEvents = !empty && !current.events.empty();
+        earlierLastPos = earlierHaveEvents ? current.events.back().samplePos : 0;
+    }
+    // Equal positions stay in the take; only one earlier than the blocks before means the
+    // host went back.
+    const bool wentBack = !empty && mayStartTake && earlierHaveEvents && event.samplePos < earlierLastPos;
     const size_t borrowed = event.bytes.isBorrowed() ? event.bytes.size() : 0;
     // Without the keeper nothing would refill the reserve, and a bulk dump longer than any
     // prepared block gets one of its own anyway: there is no point waiting then.
@@ -565,8 +574,14 @@ bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, b
         takeStore->reserve().requestRefill();
         return false;
     }
+    placingBlock = block;
+    earlierBlocksHaveEvents = earlierHaveEvents;
+    earlierBlocksLastPos = earlierLastPos;
     if (empty || wentBack)
+    {
         beginTake(wentBack, event.tempo);
+        earlierBlocksHaveEvents = false;
+    }
     takeStore->append(takeStore->take(0), std::move(event));
     return true;
 }

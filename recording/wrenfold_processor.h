@@ -71,8 +71,9 @@ private:
     // False only when the queue cannot grow (out of memory).
     bool queueEvent(RecordedEvent& event, bool mayStartTake);
     // False, leaving the event alone, when it would need storage that the reserve lacks
-    // and allocating is not allowed (the keeper runs and the event can still wait).
-    bool applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate);
+    // and allocating is not allowed (the keeper runs and the event can still wait). `block`
+    // is the process call the event arrived in.
+    bool applyTakeRule(RecordedEvent& event, bool mayStartTake, uint64_t block, bool mayAllocate);
     void beginTake(bool pushOthersDown, double startTempo);
     // Places what waits if the store is free, and lets go of the store in any case. Where
     // the take may grow the whole queue goes in; otherwise what the block's budget allows.
@@ -131,7 +132,15 @@ private:
     std::unique_lock<std::mutex> storeLock{storeMutex, std::defer_lock};  // audio thread
     StoreWaiters storeWaiters;  // readers and the keeper, while they wait for storeMutex
     PendingEvents pendingEvents;
-    size_t drainBudget = 0;  // audio thread: waiting events this block may still place
+    size_t drainBudget = 0;    // audio thread: waiting events this block may still place
+    uint64_t blockNumber = 0;  // audio thread: process calls so far
+    // Under storeMutex: the block whose events were placed last, and the position of the
+    // current take's last event from the blocks before it (none when the take began in
+    // that block). A host delivers a block's mapping points before its events and lane by
+    // lane, so only a position before the earlier blocks' events means it went back.
+    uint64_t placingBlock = 0;
+    bool earlierBlocksHaveEvents = false;
+    int64_t earlierBlocksLastPos = 0;
     // The end-of-block rows and their payload, built in place block after block (audio thread).
     std::vector<TakeSummary> summaryRows;
     std::vector<uint8_t> summaryPayload;

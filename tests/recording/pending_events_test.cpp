@@ -54,7 +54,7 @@ TEST(PendingEvents, KeepsOrderAcrossSegmentsAndCopiesWhatIsBorrowed)
         for (size_t i = 0; i < kFirstRoom; ++i, ++pushed)
         {
             RecordedEvent event = eventNumber(pushed, scratch);
-            ASSERT_TRUE(queue.push(event, pushed % 3 == 0, true)) << pushed;
+            ASSERT_TRUE(queue.push(event, pushed % 3 == 0, 1, true)) << pushed;
             scratch.assign(scratch.size(), 0xEE);  // what the host lent is gone
         }
         for (size_t i = 0; i < kFirstRoom / 2; ++i, ++popped)
@@ -84,7 +84,7 @@ TEST(PendingEvents, GrowsByTheOfferAndOtherwiseOnlyWhereItMayAllocate)
         for (;; ++n)
         {
             RecordedEvent event = eventNumber(n, scratch);
-            if (!queue.push(event, n % 3 == 0, false))
+            if (!queue.push(event, n % 3 == 0, 1, false))
             {
                 EXPECT_TRUE(event.bytes == eventNumber(n, scratch).bytes)
                     << "a refused event is left as it was";
@@ -104,7 +104,7 @@ TEST(PendingEvents, GrowsByTheOfferAndOtherwiseOnlyWhereItMayAllocate)
     EXPECT_FALSE(queue.takeOfferRequest()) << "asked for once";
 
     RecordedEvent grown = eventNumber(n, scratch);
-    ASSERT_TRUE(queue.push(grown, n % 3 == 0, true)) << "a segment of its own";
+    ASSERT_TRUE(queue.push(grown, n % 3 == 0, 1, true)) << "a segment of its own";
     ++n;
     for (size_t i = 0; i < n; ++i)
     {
@@ -120,7 +120,7 @@ TEST(PendingEvents, AMessageLongerThanASegmentHoldsGetsBytesOfItsOwn)
     Bytes dump(PendingEvents::kBytesPerSegment + 1, 0x12);
     RecordedEvent event;
     event.bytes.borrow(dump.data(), dump.size());
-    ASSERT_TRUE(queue.push(event, false, true));
+    ASSERT_TRUE(queue.push(event, false, 1, true));
     const Bytes expected = dump;
     dump.assign(dump.size(), 0);
     EXPECT_FALSE(queue.front().event.bytes.isBorrowed());

@@ -161,6 +161,36 @@ TEST_F(ProcessBlock, TakeRule)
     }
 }
 
+// A block's mapping points are recorded before its events and lane by lane, so within one
+// block an event may come after a later one; that is not the host going back, and a played
+// take with a moving controller must stay one take.
+TEST_F(ProcessBlock, OneBlockNeverStartsATakeAgainstItsOwnEvents)
+{
+    block.setPlaying(true).setProjectTimeSamples(10000);
+    block.inputParameterChanges().addPoint(kParamMidiMapBase + 1, 300, 0.5);  // modulation
+    block.inputParameterChanges().addPoint(kParamMidiMapBase + 7, 100, 0.5);  // volume, earlier
+    block.inputEvents().add(makeNoteOn(50, 60, 1.0f));
+    process();
+    block.nextBlock().setProjectTimeSamples(10512);
+    block.inputParameterChanges().addPoint(kParamMidiMapBase + 1, 400, 0.6);
+    block.inputEvents().add(makeNoteOn(10, 62, 1.0f));
+    process();
+    ASSERT_EQ(takes().size(), 1u) << "four items out of order within their blocks, one take";
+    EXPECT_EQ(takes()[0].events.size(), 7u + 5u);
+
+    // The host goes back: the first note on of the block starts the next take, and the rest
+    // of the block joins it, also what lies before it.
+    block.nextBlock().setProjectTimeSamples(10000);
+    block.inputEvents().add(makeNoteOff(0, 60, 0.0f));  // joins the take that sounded it
+    block.inputEvents().add(makeNoteOn(20, 64, 1.0f));
+    block.inputEvents().add(makeNoteOn(5, 65, 1.0f));
+    process();
+    const auto all = takes();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(bytesOf(all[0]), startOfTakeAnd({{0x90, 64, 127}, {0x90, 65, 127}}));
+    EXPECT_EQ(bytesOf(all[1]).back(), (Bytes{0x80, 60, 0}));
+}
+
 TEST_F(ProcessBlock, SixthTakeDropsTheOldest)
 {
     block.setPlaying(true);
