@@ -1,12 +1,16 @@
 // Block times of the built plug-in, loaded and driven as a host drives it, while one take
 // grows to two million events and then drops out of the store: 48 kHz, blocks of 512
-// samples, 32 note events a block, transport rolling. Every process call is timed.
+// samples, 32 note events a block, transport rolling. Every process call is timed, and
+// every heap allocation and free the audio thread makes during it is counted; the host's
+// messages and output event list allocate nothing, so what is counted is the plug-in's.
 
 #include "recording/plugin_ids.h"
 #include "recording/take_serialization.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/fixed_event_list.h"
 #include "tests/support/null_peer.h"
+#include "tests/support/preallocated_host.h"
 #include "tests/support/process_data_builder.h"
-#include "tests/support/test_host_application.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -119,10 +123,10 @@ size_t residentBytes()
     return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-void fillBlock(ProcessDataBuilder& block, int blockIndex)
+void fillBlock(ProcessDataBuilder& block, FixedEventList& output, int blockIndex)
 {
     block.inputEvents().clear();
-    block.outputEvents().clear();
+    output.clear();
     for (int i = 0; i < kEventsPerBlock; i += 2)
     {
         const int32 id = blockIndex * kEventsPerBlock + i;
@@ -152,7 +156,7 @@ void BM_LongTakeBlocks(benchmark::State& state)
 {
     const auto pace = std::chrono::microseconds(state.range(0));
     LoadedModule module;
-    TestHostApplication host;
+    PreallocatedHostApplication host;
     SummaryPeer peer;
 
     IPtr<IPluginFactory> factory = owned(module.getFactory());
@@ -177,6 +181,8 @@ void BM_LongTakeBlocks(benchmark::State& state)
 
         ProcessDataBuilder block(kFrames);
         block.setSampleRate(kRate).setTempo(120.0).setPlaying(true).setNumSamples(kFrames);
+        FixedEventList output;
+        block.data().outputEvents = &output;
 
         const size_t growthBlocks =
             static_cast<size_t>((kTargetEvents + kEventsPerBlock - 1) / kEventsPerBlock);
@@ -193,13 +199,18 @@ void BM_LongTakeBlocks(benchmark::State& state)
         size_t residentAtTarget = 0;
         int64 eventsAtTarget = 0;
 
+        HeapCalls heap;
         auto run = [&](size_t index, int64 position) {
-            fillBlock(block, static_cast<int>(index));
+            fillBlock(block, output, static_cast<int>(index));
             block.setProjectTimeSamples(position);
             block.setProjectTimeMusic(static_cast<double>(position) / kRate * 2.0);
+            const HeapCalls before = threadHeapCalls();
             const auto t0 = Clock::now();
             processor->process(block.data());
             const auto t1 = Clock::now();
+            const HeapCalls after = threadHeapCalls();
+            heap.allocations += after.allocations - before.allocations;
+            heap.frees += after.frees - before.frees;
             us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             takeSize.push_back(peer.newestCount);
         };
@@ -244,8 +255,27 @@ void BM_LongTakeBlocks(benchmark::State& state)
             if (i != dropAt)
                 worstOther = std::max(worstOther, us[i]);
 
+        // The plain copy of one block's stereo audio, timed the same way, for scale.
+        std::vector<double> copyUs;
+        copyUs.reserve(10000);
+        for (int i = 0; i < 10000; ++i)
+        {
+            const auto t0 = Clock::now();
+            for (int ch = 0; ch < 2; ++ch)
+                std::memcpy(block.output32(ch), block.input32(ch), sizeof(float) * kFrames);
+            benchmark::ClobberMemory();
+            copyUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+
+        const double median = percentile(us, 0.5);
         state.counters["blocks"] = static_cast<double>(n);
-        state.counters["median_us"] = percentile(us, 0.5);
+        state.counters["allocs_per_block"] = static_cast<double>(heap.allocations) / static_cast<double>(n);
+        state.counters["frees_per_block"] = static_cast<double>(heap.frees) / static_cast<double>(n);
+        state.counters["allocs"] = static_cast<double>(heap.allocations);
+        state.counters["frees"] = static_cast<double>(heap.frees);
+        state.counters["median_ns_per_event"] = median * 1000.0 / kEventsPerBlock;
+        state.counters["copy_median_us"] = percentile(copyUs, 0.5);
+        state.counters["median_us"] = median;
         state.counters["p999_us"] = percentile(us, 0.999);
         state.counters["worst_us"] = us[worstAt];
         state.counters["worst_block"] = static_cast<double>(worstAt);

@@ -1,11 +1,16 @@
 // Cost of one 512-frame stereo block while playing, against a plain copy of the same
-// buffers; and how a reader serialising a long take on another thread disturbs it.
+// buffers, with the allocations the audio thread makes per block and the cost per event;
+// and how a reader serialising a long take on another thread disturbs it. The host's
+// messages and output event list allocate nothing, so what is counted is the plug-in's.
 
 #include "recording/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "recording/wrenfold_processor.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/fixed_event_list.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/null_peer.h"
+#include "tests/support/preallocated_host.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"
 
@@ -39,6 +44,7 @@ struct Rig
         processor->setupProcessing(setup);
         processor->setActive(true);
         block.setSampleRate(48000.0).setTempo(120.0).setPlaying(true).setNumSamples(kFrames);
+        block.data().outputEvents = &output;
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < kFrames; ++i)
                 block.input32(ch)[i] = 0.001f * static_cast<float>(i);
@@ -55,7 +61,7 @@ struct Rig
     void fillEvents(int count, bool mixed)
     {
         block.inputEvents().clear();
-        block.outputEvents().clear();
+        output.clear();
         for (int i = 0; i < count; ++i)
         {
             const int32 offset = (i * kFrames) / std::max(count, 1);
@@ -74,43 +80,86 @@ struct Rig
     void processBlock(int blockIndex)
     {
         block.setProjectTimeSamples(static_cast<int64>(blockIndex % kBlocksPerTake) * kFrames);
-        block.outputEvents().clear();
+        output.clear();
         processor->process(block.data());
     }
 
-    TestHostApplication host;
+    void copyAudio()
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            std::memcpy(block.output32(ch), block.input32(ch), sizeof(float) * kFrames);
+    }
+
+    PreallocatedHostApplication host;
     NullPeer peer;
     WrenfoldProcessor* processor = nullptr;
     ProcessDataBuilder block{kFrames};
+    FixedEventList output;
 };
+
+double nanosecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
 
 void BM_CopyBaseline(benchmark::State& state)
 {
     Rig rig;
     for (auto _ : state)
     {
-        for (int ch = 0; ch < 2; ++ch)
-            std::memcpy(rig.block.output32(ch), rig.block.input32(ch), sizeof(float) * kFrames);
+        rig.copyAudio();
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_CopyBaseline);
 
+// range(0) events a block, range(1) mixed kinds (controllers and pressure among the
+// notes) or notes only. Every block changes the held notes, so each sends "notes-info" and
+// "rec-summary-update": ns_per_event is the whole block, messages included, over its
+// events. copy_ns is the plain copy of the block's audio, measured beside it.
 void BM_ProcessPlaying(benchmark::State& state)
 {
     const int events = static_cast<int>(state.range(0));
     Rig rig;
     rig.fillEvents(events, state.range(1) != 0);
     int blockIndex = 0;
+    for (int b = 0; b < 2 * kBlocksPerTake; ++b)  // past the first take's first blocks
+        rig.processBlock(blockIndex++);
+
+    const HeapCalls before = threadHeapCalls();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         // The event lists are re-used; process only reads the input list.
         rig.processBlock(blockIndex++);
         benchmark::ClobberMemory();
     }
+    const double blockNs = nanosecondsSince(start) / static_cast<double>(state.iterations());
+    const HeapCalls after = threadHeapCalls();
+
+    constexpr int kCopies = 10000;
+    const auto copyStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCopies; ++i)
+    {
+        rig.copyAudio();
+        benchmark::ClobberMemory();
+    }
+    const double iterations = static_cast<double>(state.iterations());
     state.counters["events"] = events;
+    state.counters["block_ns"] = blockNs;
+    state.counters["ns_per_event"] = events > 0 ? blockNs / events : 0.0;
+    state.counters["copy_ns"] = nanosecondsSince(copyStart) / kCopies;
+    state.counters["allocs_per_block"] =
+        static_cast<double>(after.allocations - before.allocations) / iterations;
+    state.counters["frees_per_block"] = static_cast<double>(after.frees - before.frees) / iterations;
 }
-BENCHMARK(BM_ProcessPlaying)->Args({0, 0})->Args({16, 0})->Args({256, 1});
+BENCHMARK(BM_ProcessPlaying)
+    ->Args({0, 0})
+    ->Args({16, 0})
+    ->Args({32, 0})
+    ->Args({32, 1})
+    ->Args({256, 0})
+    ->Args({256, 1});
 
 // Block times while another thread asks for a 200 000-event take again and again. Blocks
 // are paced one every 100 us, about a hundred times the rate a host calls process at
@@ -126,6 +175,7 @@ void BM_ProcessWhileTakeIsSerialised(benchmark::State& state)
     for (int b = 0; b < bigBlocks; ++b)
     {
         rig.block.setProjectTimeSamples(static_cast<int64>(b) * kFrames);
+        rig.output.clear();
         rig.processor->process(rig.block.data());
     }
     int64 start = 0;
@@ -167,7 +217,7 @@ void BM_ProcessWhileTakeIsSerialised(benchmark::State& state)
             {
             }
             rig.block.setProjectTimeSamples(static_cast<int64>(bigBlocks + firstBlock + b) * kFrames);
-            rig.block.outputEvents().clear();
+            rig.output.clear();
             const auto t0 = Clock::now();
             rig.processor->process(rig.block.data());
             ns.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());

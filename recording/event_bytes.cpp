@@ -11,33 +11,10 @@ EventBytes::EventBytes(const uint8_t* bytes, size_t count)
     assignBytes(bytes, count);
 }
 
-EventBytes::EventBytes(EventBytes&& other) noexcept
-{
-    std::memcpy(storage, other.storage, sizeof storage);
-    other.clearStorage();
-}
-
 EventBytes& EventBytes::operator=(const EventBytes& other)
 {
     if (this != &other)
         assignBytes(other.data(), other.size());
-    return *this;
-}
-
-EventBytes& EventBytes::operator=(EventBytes&& other) noexcept
-{
-    if (this != &other)
-    {
-        release();
-        std::memcpy(storage, other.storage, sizeof storage);
-        other.clearStorage();
-    }
-    return *this;
-}
-
-EventBytes& EventBytes::operator=(std::initializer_list<uint8_t> bytes)
-{
-    assignBytes(bytes.begin(), bytes.size());
     return *this;
 }
 
@@ -64,27 +41,31 @@ void EventBytes::assignBytes(const uint8_t* bytes, size_t count)
     auto* block = new uint8_t[count];
     std::memcpy(block, bytes, count);
     release();
-    const auto size32 = static_cast<uint32_t>(count);
-    std::memcpy(storage, &block, sizeof block);
-    std::memcpy(storage + kSizeAt, &size32, sizeof size32);
-    storage[kTag] = kOnHeap;
+    setOutOfLine(block, count, kOnHeap);
 }
 
-void EventBytes::clear() noexcept
+void EventBytes::borrow(const uint8_t* bytes, size_t count) noexcept
 {
+    if (count <= kInlineCapacity)
+    {
+        assignBytes(bytes, count);  // never allocates for so few
+        return;
+    }
     release();
+    setOutOfLine(bytes, count, kBorrowed);
 }
 
-void EventBytes::clearStorage() noexcept
+void EventBytes::setOutOfLine(const uint8_t* bytes, size_t count, uint8_t tag) noexcept
 {
-    std::memset(storage, 0, sizeof storage);
+    const auto size32 = static_cast<uint32_t>(count);
+    std::memcpy(storage, &bytes, sizeof bytes);
+    std::memcpy(storage + kSizeAt, &size32, sizeof size32);
+    storage[kTag] = tag;
 }
 
-void EventBytes::release() noexcept
+void EventBytes::freeHeapBlock() noexcept
 {
-    if (!isInline())
-        delete[] heapData();
-    clearStorage();
+    delete[] heapData();
 }
 
 uint8_t* EventBytes::heapData() const noexcept

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 #include <vector>
@@ -10,7 +11,10 @@ namespace Dravlin {
 
 // The raw bytes of one recorded MIDI message. Up to kInlineCapacity bytes live inside the
 // object itself, so recording a channel message takes no heap block of its own and moving
-// one is a plain copy of 16 bytes; only longer system-exclusive messages go out of line.
+// one is a plain copy of 16 bytes; only longer system-exclusive messages go out of line,
+// either in a heap block of their own or borrowed: bytes that something else owns (a
+// host's event, a take's byte storage) and that outlive this object. Copying always gives
+// bytes of the copy's own; moving hands the bytes over as they are.
 // Reads like a vector of bytes: size, data, indexing and iteration over plain pointers.
 class EventBytes
 {
@@ -41,12 +45,33 @@ public:
     : EventBytes(other.data(), other.size())
     {
     }
-    EventBytes(EventBytes&& other) noexcept;
-    ~EventBytes() { release(); }
+    EventBytes(EventBytes&& other) noexcept
+    {
+        std::memcpy(storage, other.storage, sizeof storage);
+        other.storage[kTag] = 0;  // empty, whatever the bytes before the tag still say
+    }
+    ~EventBytes()
+    {
+        if (storage[kTag] == kOnHeap)
+            freeHeapBlock();
+    }
 
     EventBytes& operator=(const EventBytes& other);
-    EventBytes& operator=(EventBytes&& other) noexcept;
-    EventBytes& operator=(std::initializer_list<uint8_t> bytes);
+    EventBytes& operator=(EventBytes&& other) noexcept
+    {
+        if (this != &other)
+        {
+            release();
+            std::memcpy(storage, other.storage, sizeof storage);
+            other.storage[kTag] = 0;
+        }
+        return *this;
+    }
+    EventBytes& operator=(std::initializer_list<uint8_t> bytes)
+    {
+        assignBytes(bytes.begin(), bytes.size());
+        return *this;
+    }
     EventBytes& operator=(const std::vector<uint8_t>& bytes);
 
     // Allocates only for more than kInlineCapacity bytes.
@@ -63,13 +88,33 @@ public:
             assignBytes(bytes.data(), bytes.size());
         }
     }
-    void clear() noexcept;
+    void clear() noexcept { release(); }
+    // A channel message of two or three bytes, written in place: the conversions' quick way.
+    void setMessage(uint8_t status, uint8_t data1) noexcept
+    {
+        release();
+        storage[0] = status;
+        storage[1] = data1;
+        storage[kTag] = 2;
+    }
+    void setMessage(uint8_t status, uint8_t data1, uint8_t data2) noexcept
+    {
+        release();
+        storage[0] = status;
+        storage[1] = data1;
+        storage[2] = data2;
+        storage[kTag] = 3;
+    }
+    // Any thread. Short messages are copied inside as ever; longer ones are borrowed: the
+    // caller keeps the bytes alive and unchanged for as long as this object refers to them.
+    void borrow(const uint8_t* bytes, size_t count) noexcept;
 
     size_t size() const noexcept { return isInline() ? storage[kTag] : heapSize(); }
     bool empty() const noexcept { return size() == 0; }
     uint8_t* data() noexcept { return isInline() ? storage : heapData(); }
     const uint8_t* data() const noexcept { return isInline() ? storage : heapData(); }
-    bool isInline() const noexcept { return storage[kTag] != kOnHeap; }
+    bool isInline() const noexcept { return storage[kTag] <= kInlineCapacity; }
+    bool isBorrowed() const noexcept { return storage[kTag] == kBorrowed; }
 
     uint8_t& operator[](size_t i) noexcept { return data()[i]; }
     const uint8_t& operator[](size_t i) const noexcept { return data()[i]; }
@@ -89,15 +134,24 @@ public:
     operator std::vector<uint8_t>() const { return std::vector<uint8_t>(begin(), end()); }
 
 private:
-    // storage[kTag] holds the inline byte count, or kOnHeap when the first bytes of storage
-    // hold a pointer to the message and the size that follows it.
+    // storage[kTag] holds the inline byte count, or kOnHeap or kBorrowed when the first bytes
+    // of storage hold a pointer to the message and the size that follows it.
     static constexpr size_t kTag = 15;
     static constexpr uint8_t kOnHeap = 0xFF;
+    static constexpr uint8_t kBorrowed = 0xFE;
     static constexpr size_t kSizeAt = sizeof(uint8_t*);
 
     void assignBytes(const uint8_t* bytes, size_t count);
-    void clearStorage() noexcept;
-    void release() noexcept;
+    void clearStorage() noexcept { std::memset(storage, 0, sizeof storage); }
+    // Frees a heap block and leaves the bytes empty.
+    void release() noexcept
+    {
+        if (storage[kTag] == kOnHeap)
+            freeHeapBlock();
+        storage[kTag] = 0;
+    }
+    void freeHeapBlock() noexcept;
+    void setOutOfLine(const uint8_t* bytes, size_t count, uint8_t tag) noexcept;
     uint8_t* heapData() const noexcept;
     size_t heapSize() const noexcept;
 

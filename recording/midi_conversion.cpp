@@ -24,8 +24,8 @@ double clampOrLow(double value, double low, double high)
 
 void pitchBendBytes(uint8_t channel, int32_t bend, EventBytes& bytes)
 {
-    bytes = {static_cast<uint8_t>(0xE0 | (channel & 0x0F)), static_cast<uint8_t>(bend & 0x7F),
-             static_cast<uint8_t>((bend >> 7) & 0x7F)};
+    bytes.setMessage(static_cast<uint8_t>(0xE0 | (channel & 0x0F)), static_cast<uint8_t>(bend & 0x7F),
+                     static_cast<uint8_t>((bend >> 7) & 0x7F));
 }
 
 }  // namespace
@@ -55,13 +55,13 @@ void mappingPointToMidiBytes(ParamID id, double value, EventBytes& bytes)
     const auto data = static_cast<uint8_t>(clampOrLow(value * 127.0, 0.0, 127.0));
 
     if (index < 128)
-        bytes = {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(index), data};
+        bytes.setMessage(static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(index), data);
     else if (index == kMidiMapPitchBend)
         pitchBendBytes(channel, static_cast<int32_t>(clampOrLow(value * 16383.0, 0.0, 16383.0)), bytes);
     else if (index == kMidiMapChannelPressure)
-        bytes = {static_cast<uint8_t>(0xD0 | channel), data};
+        bytes.setMessage(static_cast<uint8_t>(0xD0 | channel), data);
     else if (index == kMidiMapProgramChange)
-        bytes = {static_cast<uint8_t>(0xC0 | channel), data};
+        bytes.setMessage(static_cast<uint8_t>(0xC0 | channel), data);
 }
 
 void noteExpressionToMidiBytes(uint32_t typeId, double value, uint8_t channel, EventBytes& bytes)
@@ -85,7 +85,8 @@ void noteExpressionToMidiBytes(uint32_t typeId, double value, uint8_t channel, E
         case kBrightnessTypeID: controller = 74; break;
         default: controller = static_cast<uint8_t>(typeId & 0x7F); break;
     }
-    bytes = {static_cast<uint8_t>(0xB0 | channel), controller, toMidiDataByte(static_cast<float>(value))};
+    bytes.setMessage(static_cast<uint8_t>(0xB0 | channel), controller,
+                     toMidiDataByte(static_cast<float>(value)));
 }
 
 void legacyControllerToMidiBytes(uint8_t controlNumber, int8_t channel, int8_t value, int8_t value2,
@@ -96,13 +97,13 @@ void legacyControllerToMidiBytes(uint8_t controlNumber, int8_t channel, int8_t v
     const auto v2 = static_cast<uint8_t>(static_cast<uint8_t>(value2) & 0x7F);
     bytes.clear();
     if (controlNumber < 128)
-        bytes = {static_cast<uint8_t>(0xB0 | ch), controlNumber, v1};
+        bytes.setMessage(static_cast<uint8_t>(0xB0 | ch), controlNumber, v1);
     else if (controlNumber == kAfterTouch)
-        bytes = {static_cast<uint8_t>(0xD0 | ch), v1};
+        bytes.setMessage(static_cast<uint8_t>(0xD0 | ch), v1);
     else if (controlNumber == kPitchBend)
-        bytes = {static_cast<uint8_t>(0xE0 | ch), v1, v2};
+        bytes.setMessage(static_cast<uint8_t>(0xE0 | ch), v1, v2);
     else if (controlNumber == kCtrlPolyPressure)
-        bytes = {static_cast<uint8_t>(0xA0 | ch), v1, v2};
+        bytes.setMessage(static_cast<uint8_t>(0xA0 | ch), v1, v2);
 }
 
 }  // namespace Dravlin

@@ -6,9 +6,12 @@
 
 namespace Dravlin {
 
-StorageKeeper::StorageKeeper(TakeStore& store_, std::mutex& storeMutex_)
+StorageKeeper::StorageKeeper(TakeStore& store_, std::mutex& storeMutex_, PendingEvents* queue_,
+                             StoreWaiters* waiters_)
 : store(store_)
 , storeMutex(storeMutex_)
+, queue(queue_)
+, waiters(waiters_)
 {
 }
 
@@ -27,8 +30,8 @@ bool StorageKeeper::start()
     }
     try
     {
-        service();
         stopping.store(false);
+        service();
         thread = std::thread([this] { run(); });
     }
     catch (...)
@@ -80,17 +83,58 @@ void StorageKeeper::run()
     }
 }
 
+void StorageKeeper::lockStore(std::unique_lock<std::mutex>& lock)
+{
+    if (lock.try_lock())
+        return;
+    // Someone holds the store, perhaps for long, and the audio thread's queue grows
+    // meanwhile: keep segments on offer while waiting, which a thread asleep on the lock
+    // could not. Counted among the waiters, so that the audio thread lets this one in.
+    // The audio thread lets go within a phase of a block, and a reader within a slice, so
+    // the lock usually comes after a few tries in a row; only a long hold makes this
+    // thread sleep between rounds of tries. It counts as waiting only while it tries, so
+    // that the audio thread does not leave the store alone for a thread that sleeps.
+    for (;;)
+    {
+        {
+            StoreWaiters::Waiting counted(waiters);
+            const auto spinUntil = std::chrono::steady_clock::now() + kSpinTime;
+            do
+            {
+                if (lock.try_lock())
+                    return;
+                offerSegments();
+                std::this_thread::yield();
+            } while (std::chrono::steady_clock::now() < spinUntil);
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+void StorageKeeper::offerSegments()
+{
+    if (queue && queue->wantsOffer())
+        queue->offer(PendingEvents::newSegments(PendingEvents::kOfferedSegments));
+}
+
 void StorageKeeper::service()
 {
+    // First, and without the store lock: a reader may be holding the store right now,
+    // which is when the queue grows.
+    offerSegments();
+
     TakeEvents::Storage* retired = nullptr;
     size_t chunksWanted = 0;
     size_t storagesWanted = 0;
+    size_t byteBlocksWanted = 0;
     {
-        std::lock_guard<std::mutex> lock(storeMutex);
+        std::unique_lock<std::mutex> lock(storeMutex, std::defer_lock);
+        lockStore(lock);
         StorageReserve& reserve = store.reserve();
         retired = reserve.takeRetired();
         chunksWanted = reserve.chunkRoom();
         storagesWanted = reserve.storageRoom();
+        byteBlocksWanted = reserve.byteBlockRoom();
         // The index holds one pointer per chunk, so growing it under the lock copies little;
         // doubling keeps that rare. Summaries, which the audio thread reads without the
         // lock, never look at the index.
@@ -107,6 +151,7 @@ void StorageKeeper::service()
     // does not take the page faults when it fills them.
     std::unique_ptr<TakeEvents::Chunk> chunks[StorageReserve::kChunks];
     std::unique_ptr<TakeEvents::Storage> storages[StorageReserve::kStorages];
+    std::unique_ptr<TakeEvents::ByteBlock> byteBlocks[StorageReserve::kByteBlocks];
     for (size_t i = 0; i < chunksWanted; ++i)
     {
         chunks[i].reset(TakeEvents::newChunk());
@@ -114,17 +159,26 @@ void StorageKeeper::service()
     }
     for (size_t i = 0; i < storagesWanted; ++i)
         storages[i].reset(TakeEvents::newStorage(kFirstChunkSlots));
-    if (chunksWanted == 0 && storagesWanted == 0)
-        return;
-
-    std::lock_guard<std::mutex> lock(storeMutex);
-    StorageReserve& reserve = store.reserve();
-    for (auto& chunk : chunks)
-        if (chunk && reserve.addChunk(chunk.get()))
-            chunk.release();
-    for (auto& storage : storages)
-        if (storage && reserve.addStorage(storage.get()))
-            storage.release();
+    for (size_t i = 0; i < byteBlocksWanted; ++i)
+    {
+        byteBlocks[i].reset(TakeEvents::newByteBlock());
+        std::memset(byteBlocks[i]->bytes, 0, sizeof byteBlocks[i]->bytes);
+    }
+    if (chunksWanted != 0 || storagesWanted != 0 || byteBlocksWanted != 0)
+    {
+        std::unique_lock<std::mutex> lock(storeMutex, std::defer_lock);
+        lockStore(lock);
+        StorageReserve& reserve = store.reserve();
+        for (auto& chunk : chunks)
+            if (chunk && reserve.addChunk(chunk.get()))
+                chunk.release();
+        for (auto& storage : storages)
+            if (storage && reserve.addStorage(storage.get()))
+                storage.release();
+        for (auto& block : byteBlocks)
+            if (block && reserve.addByteBlock(block.get()))
+                block.release();
+    }
 }
 
 }  // namespace Dravlin

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "recording/pending_events.h"
+#include "recording/store_waiters.h"
 #include "recording/take_store.h"
 #include "recording/wake_signal.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <thread>
@@ -13,7 +16,9 @@ namespace Dravlin {
 // A thread that keeps the take store's reserve filled and frees the takes that drop out, so
 // that the audio thread neither allocates nor frees the storage of its takes. It touches the
 // store only while holding the processor's store lock, which the audio thread merely tries,
-// and runs from start to stop, which follow the processor's active state.
+// and runs from start to stop, which follow the processor's active state. It also keeps
+// segments on offer for the queue where events wait while the store is busy; that needs
+// no lock, so the queue can grow while a reader holds the store.
 class StorageKeeper
 {
 public:
@@ -22,8 +27,14 @@ public:
     static constexpr size_t kIndexSlack = 8;
     // Index slots of the storage prepared for a new take (some 65 000 events).
     static constexpr size_t kFirstChunkSlots = 16;
+    // Waiting for the store lock: tries in a row for so long, then a pause, and again.
+    static constexpr auto kSpinTime = std::chrono::microseconds(100);
+    static constexpr auto kRetryPause = std::chrono::microseconds(200);
 
-    StorageKeeper(TakeStore& store, std::mutex& storeMutex);
+    // The queue and the waiters, when given, must outlive the keeper. The keeper counts
+    // itself among the waiters while it waits for the store lock.
+    StorageKeeper(TakeStore& store, std::mutex& storeMutex, PendingEvents* queue = nullptr,
+                  StoreWaiters* waiters = nullptr);
     StorageKeeper(const StorageKeeper&) = delete;
     StorageKeeper& operator=(const StorageKeeper&) = delete;
     ~StorageKeeper();  // stops
@@ -36,19 +47,25 @@ public:
     void stop();
     bool running() const noexcept { return active.load(std::memory_order_acquire); }
 
-    // Any thread, never blocks: the reserve wants looking at.
+    // Any thread, never blocks: the reserve or the queue's offer wants looking at.
     void wake() noexcept { signal.post(); }
 
 private:
+    // The keeper's thread.
     void run();
-    // One round: frees what was retired, refills the reserve and makes room in the index
-    // of the current take.
+    // Keeper thread, and the UI thread in start. One round: tops up the queue's offer,
+    // frees what was retired, refills the reserve and makes room in the index of the
+    // current take.
     void service();
-    // Back to the store looking after itself.
+    void offerSegments();
+    void lockStore(std::unique_lock<std::mutex>& lock);
+    // UI thread: back to the store looking after itself.
     void releaseHere();
 
     TakeStore& store;
     std::mutex& storeMutex;
+    PendingEvents* queue;
+    StoreWaiters* waiters;
     WakeSignal signal;
     std::thread thread;
     std::atomic<bool> stopping{false};

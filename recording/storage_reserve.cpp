@@ -8,6 +8,7 @@ StorageReserve::StorageReserve()
 {
     chunks.reserve(kChunks);
     storages.reserve(kStorages);
+    byteBlocks.reserve(kByteBlocks);
 }
 
 StorageReserve::~StorageReserve()
@@ -16,6 +17,8 @@ StorageReserve::~StorageReserve()
         TakeEvents::deleteChunk(chunk);
     for (TakeEvents::Storage* storage : storages)
         TakeEvents::freeStorage(storage);
+    for (TakeEvents::ByteBlock* block : byteBlocks)
+        TakeEvents::deleteByteBlock(block);
     freeRetired(retired);
 }
 
@@ -37,6 +40,16 @@ TakeEvents::Storage* StorageReserve::takeStorage() noexcept
     storages.pop_back();
     refillWanted = true;
     return storage;
+}
+
+TakeEvents::ByteBlock* StorageReserve::takeByteBlock() noexcept
+{
+    if (byteBlocks.empty())
+        return nullptr;
+    TakeEvents::ByteBlock* block = byteBlocks.back();
+    byteBlocks.pop_back();
+    refillWanted = true;
+    return block;
 }
 
 void StorageReserve::retire(TakeEvents::Storage* storage) noexcept
@@ -66,6 +79,14 @@ bool StorageReserve::addStorage(TakeEvents::Storage* storage) noexcept
     if (!storage || storages.size() >= kStorages)
         return false;
     storages.push_back(storage);
+    return true;
+}
+
+bool StorageReserve::addByteBlock(TakeEvents::ByteBlock* block) noexcept
+{
+    if (!block || byteBlocks.size() >= kByteBlocks)
+        return false;
+    byteBlocks.push_back(block);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "recording/take_events.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace Dravlin {
@@ -76,6 +77,27 @@ bool TakeEvents::attachChunk(Chunk* chunk) noexcept
     return true;
 }
 
+bool TakeEvents::attachByteBlock(ByteBlock* block) noexcept
+{
+    if (!block || !storage)
+        return false;
+    block->used = 0;
+    block->next = storage->byteBlocks;
+    storage->byteBlocks = block;
+    return true;
+}
+
+const uint8_t* TakeEvents::keepBytes(const uint8_t* bytes, size_t count) noexcept
+{
+    if (count > byteRoom())
+        return nullptr;
+    ByteBlock* block = storage->byteBlocks;
+    uint8_t* kept = block->bytes + block->used;
+    std::memcpy(kept, bytes, count);
+    block->used += count;
+    return kept;
+}
+
 bool TakeEvents::adoptStorage(Storage* adopted) noexcept
 {
     if (!adopted || storage)
@@ -110,6 +132,11 @@ void TakeEvents::freeStorage(Storage* storage) noexcept
         at(storage, i).~RecordedEvent();
     for (Chunk* chunk : storage->chunks)
         deleteChunk(chunk);
+    while (ByteBlock* block = storage->byteBlocks)
+    {
+        storage->byteBlocks = block->next;
+        deleteByteBlock(block);
+    }
     delete storage;
 }
 

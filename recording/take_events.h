@@ -31,6 +31,16 @@ public:
         alignas(RecordedEvent) unsigned char bytes[sizeof(RecordedEvent) * kEventsPerChunk];
     };
 
+    // Room for the bytes of long messages, which the events then borrow. Filled in order
+    // and never emptied: it lives as long as the storage it belongs to.
+    struct ByteBlock
+    {
+        static constexpr size_t kBytes = 16384;  // the longest message kept this way
+        ByteBlock* next = nullptr;               // the block filled before this one
+        size_t used = 0;
+        alignas(8) uint8_t bytes[kBytes];
+    };
+
     // All that the events occupy, handed around whole. The index lists the chunks in
     // order; the first `count` slots across them hold events, any chunks after are empty.
     // The first and last events are known without the index, so reading them (or the
@@ -41,7 +51,8 @@ public:
         size_t count = 0;
         RecordedEvent* first = nullptr;
         RecordedEvent* last = nullptr;
-        Storage* next = nullptr;  // link while it waits in a StorageReserve
+        ByteBlock* byteBlocks = nullptr;  // the one being filled first
+        Storage* next = nullptr;          // link while it waits in a StorageReserve
     };
 
     template <bool IsConst>
@@ -202,11 +213,24 @@ public:
     Storage* releaseStorage() noexcept { return std::exchange(storage, nullptr); }
     // Only non-null storage, into events without any; otherwise false and it stays the caller's.
     bool adoptStorage(Storage* adopted) noexcept;
+    // Bytes the block being filled still takes.
+    size_t byteRoom() const noexcept
+    {
+        return storage && storage->byteBlocks ? ByteBlock::kBytes - storage->byteBlocks->used : 0;
+    }
+    // Makes the block the one being filled, what room the last one had left unused. False,
+    // and the block stays the caller's, for null or without storage.
+    bool attachByteBlock(ByteBlock* block) noexcept;
+    // A copy of the bytes in the block being filled, which lives as long as the storage;
+    // null when they do not fit in what is left of it.
+    const uint8_t* keepBytes(const uint8_t* bytes, size_t count) noexcept;
 
     // Their allocating counterparts, for whichever thread prepares storage.
     void reserveChunkSlots(size_t slots);
     static Chunk* newChunk() { return new Chunk; }
     static void deleteChunk(Chunk* chunk) noexcept { delete chunk; }
+    static ByteBlock* newByteBlock() { return new ByteBlock; }
+    static void deleteByteBlock(ByteBlock* block) noexcept { delete block; }
     static Storage* newStorage(size_t chunkSlots);
     // Destroys its events and frees its chunks and itself; null is ignored.
     static void freeStorage(Storage* storage) noexcept;

@@ -7,6 +7,13 @@ namespace Dravlin {
 
 namespace {
 
+uint8_t* writeLE(uint8_t* at, uint64_t value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        *at++ = static_cast<uint8_t>(value >> (8 * i));
+    return at;
+}
+
 void appendLE(std::vector<uint8_t>& out, uint64_t value, size_t width)
 {
     for (size_t i = 0; i < width; ++i)
@@ -139,13 +146,22 @@ std::vector<uint8_t> serializeSummaries(const std::vector<TakeSummary>& rows)
 {
     std::vector<uint8_t> out;
     out.reserve(rows.size() * kSummaryRowSize);
+    serializeSummaries(rows, out);
+    return out;
+}
+
+void serializeSummaries(const std::vector<TakeSummary>& rows, std::vector<uint8_t>& out)
+{
+    // Written in place rather than byte by byte onto the end: the audio thread does this
+    // after every block that changed the held notes.
+    out.resize(rows.size() * kSummaryRowSize);
+    uint8_t* at = out.data();
     for (const auto& row : rows)
     {
-        appendLE(out, static_cast<uint64_t>(row.startTime), 8);
-        appendLE(out, static_cast<uint64_t>(row.eventCount), 8);
-        appendLE(out, bitsOf(row.seconds), 8);
+        at = writeLE(at, static_cast<uint64_t>(row.startTime), 8);
+        at = writeLE(at, static_cast<uint64_t>(row.eventCount), 8);
+        at = writeLE(at, bitsOf(row.seconds), 8);
     }
-    return out;
 }
 
 void deserializeSummaries(const uint8_t* data, size_t size, std::vector<TakeSummary>& rows)

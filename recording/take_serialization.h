@@ -26,6 +26,9 @@ void appendEventRecord(const RecordedEvent& event, std::vector<uint8_t>& out);
 Take deserializeTake(const uint8_t* data, size_t size);
 
 std::vector<uint8_t> serializeSummaries(const std::vector<TakeSummary>& rows);
+// The same bytes in place of what `out` held, in its storage: no allocation once it has
+// room for the rows.
+void serializeSummaries(const std::vector<TakeSummary>& rows, std::vector<uint8_t>& out);
 // Whole rows only; a remainder of fewer than kSummaryRowSize bytes is ignored. Reuses the
 // vector's storage, so a caller that keeps it allocates only when the rows grow.
 void deserializeSummaries(const uint8_t* data, size_t size, std::vector<TakeSummary>& rows);

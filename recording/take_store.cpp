@@ -69,9 +69,8 @@ void TakeStore::pushDown()
     emptyTake(slots[0]);
 }
 
-void TakeStore::append(Take& take, RecordedEvent&& event)
+void TakeStore::prepareAppend(TakeEvents& events, RecordedEvent& event)
 {
-    TakeEvents& events = take.events;
     if (events.room() == 0)
     {
         if (!events.hasStorage() && storageReserve.storageCount() > 0)
@@ -79,14 +78,43 @@ void TakeStore::append(Take& take, RecordedEvent&& event)
         if (events.freeChunkSlots() > 0 && storageReserve.chunkCount() > 0)
             events.attachChunk(storageReserve.takeChunk());
     }
-    events.push_back(std::move(event));
+    if (event.bytes.isBorrowed())
+        keepBorrowedBytes(events, event.bytes);
 }
 
-bool TakeStore::canGrowWithoutAllocating(bool startsTake) const noexcept
+void TakeStore::keepBorrowedBytes(TakeEvents& events, EventBytes& bytes)
+{
+    const size_t count = bytes.size();
+    if (count > TakeEvents::ByteBlock::kBytes)
+    {
+        EventBytes own(bytes);  // a bulk dump: a heap block of its own
+        bytes = std::move(own);
+        return;
+    }
+    if (events.byteRoom() < count)
+    {
+        if (!events.hasStorage())
+            events.reserveChunkSlots(0);
+        TakeEvents::ByteBlock* block = storageReserve.takeByteBlock();
+        if (!block)
+            block = TakeEvents::newByteBlock();
+        events.attachByteBlock(block);
+    }
+    bytes.borrow(events.keepBytes(bytes.data(), count), count);
+}
+
+bool TakeStore::canGrowWithReserve(bool startsTake, size_t borrowedBytes) const noexcept
 {
     if (slots.empty())
         return false;
     const TakeEvents& events = slots[0].events;
+    if (borrowedBytes > 0)
+    {
+        const bool inBlock = !startsTake && events.byteRoom() >= borrowedBytes;
+        if (borrowedBytes > TakeEvents::ByteBlock::kBytes
+            || (!inBlock && storageReserve.byteBlockCount() == 0))
+            return false;
+    }
     if (!startsTake && events.room() > 0)
         return true;
     // A take begins in storage of its own; a full one needs a free slot in its index.
@@ -114,11 +142,17 @@ TakeSummary TakeStore::summary(int32_t index) const
 std::vector<TakeSummary> TakeStore::summaries() const
 {
     std::vector<TakeSummary> rows;
+    rows.reserve(static_cast<size_t>(countTakes()));
+    summaries(rows);
+    return rows;
+}
+
+void TakeStore::summaries(std::vector<TakeSummary>& rows) const
+{
+    rows.clear();
     const int32_t n = countTakes();
-    rows.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i)
         rows.push_back(summary(i));
-    return rows;
 }
 
 }  // namespace Dravlin

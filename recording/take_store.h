@@ -37,10 +37,24 @@ public:
     // when two begin within one).
     Take& startTake(int32_t index);
     void pushDown();
-    // Appends to a take of this store, drawing on the reserve before allocating.
-    void append(Take& take, RecordedEvent&& event);
-    // Whether the next append to slot 0, or a take begun there, does without allocating.
-    bool canGrowWithoutAllocating(bool startsTake) const noexcept;
+    // Appends to a take of this store, drawing on the reserve before allocating. Bytes that
+    // the event borrows are copied into the take's own storage (into a heap block of their
+    // own when longer than TakeEvents::ByteBlock::kBytes), so what they came from may go.
+    void append(Take& take, RecordedEvent&& event)
+    {
+        if (take.events.room() == 0 || event.bytes.isBorrowed())
+            prepareAppend(take.events, event);
+        take.events.push_back(std::move(event));
+    }
+    // Whether the next append to slot 0, or a take begun there, does without allocating;
+    // borrowedBytes is the length of the long message the event borrows, if any.
+    bool canGrowWithoutAllocating(bool startsTake, size_t borrowedBytes = 0) const noexcept
+    {
+        // The common case first: one more short message in the chunk being filled.
+        if (!startsTake && borrowedBytes == 0 && !slots.empty() && slots[0].events.room() > 0)
+            return true;
+        return canGrowWithReserve(startsTake, borrowedBytes);
+    }
 
     StorageReserve& reserve() noexcept { return storageReserve; }
     const StorageReserve& reserve() const noexcept { return storageReserve; }
@@ -57,6 +71,9 @@ public:
     // Read only start times, event counts and first and last events: the audio thread,
     // which alone changes those, may call them without keeping other threads away.
     std::vector<TakeSummary> summaries() const;
+    // The same rows into a vector the caller keeps: no allocation once it holds
+    // getSlotCount() rows' room.
+    void summaries(std::vector<TakeSummary>& rows) const;
     TakeSummary summary(int32_t index) const;
 
     // A format 0 Standard MIDI File of the slot's events.
@@ -70,6 +87,10 @@ public:
 
 private:
     void emptyTake(Take& take) noexcept;
+    // Storage from the reserve for a full take, the take's own copy of borrowed bytes.
+    void prepareAppend(TakeEvents& events, RecordedEvent& event);
+    void keepBorrowedBytes(TakeEvents& events, EventBytes& bytes);
+    bool canGrowWithReserve(bool startsTake, size_t borrowedBytes) const noexcept;
 
     double tempo = 0.0;
     float sampleRate = 44100.0f;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -24,13 +25,15 @@ namespace {
 static_assert(std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "shared processor flags must not lock on the audio thread");
 
-// Room for the events of many blocks while a reader copies or serialises a long take.
-constexpr size_t kPendingEventCapacity = 16384;
 // Events a reader copies or serialises per hold of the store lock.
 constexpr size_t kEventsPerSlice = 1024;
+// Events that waited which one block places at most, besides its own: after a long wait
+// the backlog goes in over a few blocks rather than all in one.
+constexpr size_t kDrainedPerBlock = 2048;
+// Events the audio thread lets wait at most while it leaves the store to a waiting thread.
+constexpr size_t kMostDeferredEvents = 4096;
 // How long a reader at most lets the audio thread catch up between two slices.
 constexpr auto kGiveWayLimit = std::chrono::milliseconds(2);
-constexpr size_t kNoteChannelBuckets = 256;
 
 bool sameId(const char* a, const char* b)
 {
@@ -112,11 +115,11 @@ void passThroughBuses(ProcessData& data, Sample** (*channelsOf)(AudioBusBuffers&
 WrenfoldProcessor::WrenfoldProcessor()
 : noteState(std::make_unique<NoteState>())
 , takeStore(std::make_unique<TakeStore>(kTakeSlotCount, true))
-, pendingEvents(kPendingEventCapacity)
-, storageKeeper(std::make_unique<StorageKeeper>(*takeStore, storeMutex))
+, storageKeeper(std::make_unique<StorageKeeper>(*takeStore, storeMutex, &pendingEvents, &storeWaiters))
 {
     setControllerClass(kWrenfoldControllerUID);
-    noteChannels.reserve(kNoteChannelBuckets);
+    summaryRows.reserve(kTakeSlotCount);
+    summaryPayload.reserve(kTakeSlotCount * kSummaryRowSize);
 }
 
 WrenfoldProcessor::~WrenfoldProcessor()
@@ -214,25 +217,13 @@ tresult PLUGIN_API WrenfoldProcessor::setState(IBStream* state)
 
 tresult PLUGIN_API WrenfoldProcessor::process(ProcessData& data)
 {
+    drainBudget = kDrainedPerBlock;
+    ++blockNumber;
     readProcessContext(data.processContext);
     handleParameterChanges(data.inputParameterChanges);
-    if (data.inputEvents && data.outputEvents)
-    {
-        if (bypass.load())
-        {
-            const int32 count = data.inputEvents->getEventCount();
-            for (int32 i = 0; i < count; ++i)
-            {
-                Event event{};
-                if (data.inputEvents->getEvent(i, event) == kResultOk)
-                    data.outputEvents->addEvent(event);
-            }
-        }
-        else
-        {
-            handleEvents(*data.inputEvents, *data.outputEvents);
-        }
-    }
+    const bool notesChanged = handleEvents(data.inputEvents, data.outputEvents);
+    releaseStore();  // readers get the store back before anything is sent
+    sendEndOfBlockMessages(notesChanged);
     // Whatever had to wait goes in now if the store is free, so it does not sit in the
     // queue until the next recorded event.
     tryDrainPendingEvents(false);
@@ -277,8 +268,11 @@ void WrenfoldProcessor::handleParameterChanges(IParameterChanges* changes)
                 mainMode.store(static_cast<float>(value));
                 if (static_cast<float>(value) == 0.0f)  // the events page wants fresh rows
                 {
+                    // The page shows the takes as they are, and switching to it is rare
+                    // enough that the take may grow here if the keeper is behind.
                     tryDrainPendingEvents(true);
-                    sendSummaryUpdate(takeStore->summaries());
+                    takeStore->summaries(summaryRows);
+                    sendSummaryUpdate(summaryRows);
                 }
             }
         }
@@ -304,8 +298,18 @@ void WrenfoldProcessor::handleParameterChanges(IParameterChanges* changes)
     }
 }
 
-void WrenfoldProcessor::handleEvents(IEventList& input, IEventList& output)
+bool WrenfoldProcessor::handleEvents(IEventList* inputList, IEventList* outputList)
 {
+    if (!inputList || !outputList)
+        return false;
+    IEventList& input = *inputList;
+    IEventList& output = *outputList;
+    if (bypass.load())
+    {
+        forwardEvents(input, output);
+        return false;
+    }
+
     bool notesChanged = false;
     const int32 count = input.getEventCount();
     for (int32 i = 0; i < count; ++i)
@@ -317,7 +321,7 @@ void WrenfoldProcessor::handleEvents(IEventList& input, IEventList& output)
 
         if (event.type == Event::kNoteOnEvent)
         {
-            noteChannels[event.noteOn.noteId] = event.noteOn.channel;
+            noteChannels.set(event.noteOn.noteId, event.noteOn.channel);
             noteState->setNote(static_cast<uint8_t>(event.noteOn.pitch & 0xFF),
                                heldVelocity(event.noteOn.velocity));
             notesChanged = true;
@@ -339,7 +343,18 @@ void WrenfoldProcessor::handleEvents(IEventList& input, IEventList& output)
         if (event.type == Event::kNoteOffEvent)
             noteChannels.erase(event.noteOff.noteId);
     }
-    sendEndOfBlockMessages(notesChanged);
+    return notesChanged;
+}
+
+void WrenfoldProcessor::forwardEvents(IEventList& input, IEventList& output)
+{
+    const int32 count = input.getEventCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        Event event{};
+        if (input.getEvent(i, event) == kResultOk)
+            output.addEvent(event);
+    }
 }
 
 void WrenfoldProcessor::sendEndOfBlockMessages(bool notesChanged)
@@ -350,8 +365,11 @@ void WrenfoldProcessor::sendEndOfBlockMessages(bool notesChanged)
     sendNotesInfo(noteState->copyNotes(flags));
     if (playing)
     {
-        tryDrainPendingEvents(true);  // so the rows count what this block recorded
-        sendSummaryUpdate(takeStore->summaries());
+        // So that the rows count what this block recorded, unless it waits for storage
+        // (the keeper is behind) or for a reader: then the next rows will.
+        tryDrainPendingEvents(false);
+        takeStore->summaries(summaryRows);
+        sendSummaryUpdate(summaryRows);
     }
 }
 
@@ -380,9 +398,9 @@ void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamp
     stamp(event.sampleOffset, projectSamples, projectMusic, out);
 
     auto channelOf = [this](int32 noteId, int16_t fallback, bool& found) -> uint8_t {
-        const auto entry = noteChannels.find(noteId);
-        found = entry != noteChannels.end();
-        return static_cast<uint8_t>((found ? entry->second : fallback) & 0x0F);
+        const int16_t* entry = noteChannels.find(noteId);
+        found = entry != nullptr;
+        return static_cast<uint8_t>((found ? *entry : fallback) & 0x0F);
     };
     bool found = false;
 
@@ -391,25 +409,27 @@ void WrenfoldProcessor::eventToMidiBytes(const Event& event, int64_t projectSamp
         case Event::kNoteOnEvent:
         {
             const uint8_t ch = channelOf(event.noteOn.noteId, event.noteOn.channel, found);
-            out.bytes = {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(event.noteOn.pitch & 0x7F),
-                         toMidiDataByte(event.noteOn.velocity)};
+            out.bytes.setMessage(static_cast<uint8_t>(0x90 | ch),
+                                 static_cast<uint8_t>(event.noteOn.pitch & 0x7F),
+                                 toMidiDataByte(event.noteOn.velocity));
             break;
         }
         case Event::kNoteOffEvent:
         {
             const uint8_t ch = channelOf(event.noteOff.noteId, 0, found);
-            out.bytes = {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(event.noteOff.pitch & 0x7F),
-                         toMidiDataByte(event.noteOff.velocity)};
+            out.bytes.setMessage(static_cast<uint8_t>(0x80 | ch),
+                                 static_cast<uint8_t>(event.noteOff.pitch & 0x7F),
+                                 toMidiDataByte(event.noteOff.velocity));
             break;
         }
         case Event::kDataEvent:
             if (event.data.size > 0 && event.data.bytes)
-                out.bytes.assign(event.data.bytes, event.data.bytes + event.data.size);
+                out.bytes.borrow(event.data.bytes, event.data.size);
             break;
         case Event::kPolyPressureEvent:
-            out.bytes = {static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
-                         static_cast<uint8_t>(event.polyPressure.pitch & 0x7F),
-                         toMidiDataByte(event.polyPressure.pressure)};
+            out.bytes.setMessage(static_cast<uint8_t>(0xA0 | (event.polyPressure.channel & 0x0F)),
+                                 static_cast<uint8_t>(event.polyPressure.pitch & 0x7F),
+                                 toMidiDataByte(event.polyPressure.pressure));
             break;
         case Event::kNoteExpressionValueEvent:
         {
@@ -431,95 +451,137 @@ void WrenfoldProcessor::appendToCurrentTake(RecordedEvent& event, bool mayStartT
 {
     if (event.bytes.empty())
         return;
-    std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
-    if (!lock.owns_lock())
+    if (holdStore(true))
     {
-        if (queueEvent(event, mayStartTake))
-            return;
-        // The queue is full: waiting is the only way to keep every event.
-        lock.lock();
+        placeEvent(event, mayStartTake);
+        return;
     }
+    // Another thread has the store: the event waits, in order, and the block goes on.
+    if (queueEvent(event, mayStartTake))
+        return;
+    // Out of memory for the queue as well: waiting is the only way left to keep the event.
+    storeLock.lock();
     placeEvent(event, mayStartTake);
-    wakeKeeperIfWanted(lock);
 }
 
 void WrenfoldProcessor::placeEvent(RecordedEvent& event, bool mayStartTake)
 {
-    drainPendingEvents(false);
-    if (pendingEvents.empty() && applyTakeRule(event, mayStartTake, false))
+    drainPendingEvents(false, drainBudget);
+    if (pendingEvents.empty() && applyTakeRule(event, mayStartTake, blockNumber, false))
         return;
-    // The reserve ran dry: the event waits, in order, for the keeper to refill it.
+    // The reserve ran dry, or events still wait: this one waits behind them, in order. The
+    // queue grows by prepared segments, and by one of its own when even those are gone.
     if (queueEvent(event, mayStartTake))
         return;
-    // The queue is full as well. The take grows here, one chunk at a time, rather than
-    // lose the event or wait for the keeper.
-    drainPendingEvents(true);
-    applyTakeRule(event, mayStartTake, true);
+    // Out of memory for the queue: the take grows here instead, whatever that costs.
+    size_t everything = SIZE_MAX;
+    drainPendingEvents(true, everything);
+    applyTakeRule(event, mayStartTake, blockNumber, true);
 }
 
 bool WrenfoldProcessor::queueEvent(RecordedEvent& event, bool mayStartTake)
 {
-    if (!pendingEvents.push(event, mayStartTake))
+    if (!pendingEvents.push(event, mayStartTake, blockNumber, true))
         return false;
     eventsWaiting.store(true, std::memory_order_release);
+    if (pendingEvents.takeOfferRequest())
+        storageKeeper->wake();
     return true;
+}
+
+bool WrenfoldProcessor::holdStore(bool letWaitersIn)
+{
+    if (storeLock.owns_lock())
+        return true;
+    // Another thread waits: let it in, unless that has made many events wait already (a
+    // waiter that lost its processor would otherwise use up the queue's prepared room).
+    if (letWaitersIn && storeWaiters.any() && pendingEvents.size() < kMostDeferredEvents)
+        return false;
+    return storeLock.try_lock();
+}
+
+void WrenfoldProcessor::releaseStore()
+{
+    if (!storeLock.owns_lock())
+        return;
+    const bool wanted = takeStore->reserve().takeRefillRequest();
+    storeLock.unlock();
+    if (wanted)
+        storageKeeper->wake();
 }
 
 void WrenfoldProcessor::tryDrainPendingEvents(bool mayAllocate)
 {
-    if (pendingEvents.empty())
-        return;
-    std::unique_lock<std::mutex> lock(storeMutex, std::try_to_lock);
-    if (!lock.owns_lock())
-        return;
-    drainPendingEvents(mayAllocate);
-    wakeKeeperIfWanted(lock);
+    // Where the whole queue is to go in, waiters are not let in first: what is about to be
+    // reported must hold everything, if the store is free at all.
+    size_t everything = SIZE_MAX;
+    if (!pendingEvents.empty() && holdStore(!mayAllocate))
+        drainPendingEvents(mayAllocate, mayAllocate ? everything : drainBudget);
+    releaseStore();
 }
 
 void WrenfoldProcessor::flushPendingEvents()
 {
-    // UI thread, only while process is not running: the queue is the audio thread's
-    // otherwise, and waiting for a reader here is fine.
-    std::unique_lock<std::mutex> lock(storeMutex);
-    drainPendingEvents(true);
-    wakeKeeperIfWanted(lock);
+    // Only while process is not running: the queue is the audio thread's otherwise, and
+    // waiting for a reader here is fine.
+    bool wanted = false;
+    {
+        std::lock_guard<std::mutex> lock(storeMutex);
+        size_t everything = SIZE_MAX;
+        drainPendingEvents(true, everything);
+        pendingEvents.trim();
+        wanted = takeStore->reserve().takeRefillRequest();
+    }
+    if (wanted)
+        storageKeeper->wake();
 }
 
-void WrenfoldProcessor::drainPendingEvents(bool mayAllocate)
+void WrenfoldProcessor::drainPendingEvents(bool mayAllocate, size_t& budget)
 {
-    while (!pendingEvents.empty())
+    if (pendingEvents.empty())
+        return;
+    for (; budget > 0 && !pendingEvents.empty(); --budget)
     {
         auto& entry = pendingEvents.front();
-        if (!applyTakeRule(entry.event, entry.mayStartTake, mayAllocate))
+        if (!applyTakeRule(entry.event, entry.mayStartTake, entry.block, mayAllocate))
             break;
         pendingEvents.pop();
     }
     eventsWaiting.store(!pendingEvents.empty(), std::memory_order_release);
 }
 
-void WrenfoldProcessor::wakeKeeperIfWanted(std::unique_lock<std::mutex>& lock)
-{
-    const bool wanted = takeStore->reserve().takeRefillRequest();
-    lock.unlock();
-    if (wanted)
-        storageKeeper->wake();
-}
-
-bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate)
+bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, uint64_t block,
+                                      bool mayAllocate)
 {
     const Take& current = takeStore->take(0);
     const bool empty = current.startTime == 0;
-    // Equal positions stay in the take; only an earlier one means the host went back.
-    const bool wentBack = !empty && mayStartTake && !current.events.empty()
-                          && event.samplePos < current.events.back().samplePos;
-    // Without the keeper nothing would refill the reserve, so there is no point waiting.
-    if (!mayAllocate && storageKeeper->running() && !takeStore->canGrowWithoutAllocating(empty || wentBack))
+    bool earlierHaveEvents = earlierBlocksHaveEvents;
+    int64_t earlierLastPos = earlierBlocksLastPos;
+    if (block != placingBlock)
+    {
+        earlierHaveEvents = !empty && !current.events.empty();
+        earlierLastPos = earlierHaveEvents ? current.events.back().samplePos : 0;
+    }
+    // Equal positions stay in the take; only one earlier than the blocks before means the
+    // host went back.
+    const bool wentBack = !empty && mayStartTake && earlierHaveEvents && event.samplePos < earlierLastPos;
+    const size_t borrowed = event.bytes.isBorrowed() ? event.bytes.size() : 0;
+    // Without the keeper nothing would refill the reserve, and a bulk dump longer than any
+    // prepared block gets one of its own anyway: there is no point waiting then.
+    if (!mayAllocate && !takeStore->canGrowWithoutAllocating(empty || wentBack, borrowed)
+        && storageKeeper->running() && borrowed <= TakeEvents::ByteBlock::kBytes)
     {
         takeStore->reserve().requestRefill();
         return false;
     }
+    placingBlock = block;
+    earlierBlocksHaveEvents = earlierHaveEvents;
+    earlierBlocksLastPos = earlierLastPos;
     if (empty || wentBack)
+    {
         beginTake(wentBack, event.tempo);
+        earlierBlocksHaveEvents = false;
+    }
     takeStore->append(takeStore->take(0), std::move(event));
     return true;
 }
@@ -574,8 +636,8 @@ void WrenfoldProcessor::sendNotesInfo(const uint8_t* flags)
 
 void WrenfoldProcessor::sendSummaryUpdate(const std::vector<TakeSummary>& rows)
 {
-    const std::vector<uint8_t> payload = serializeSummaries(rows);
-    sendBinary(kMsgSummaryUpdate, kAttrSummaryData, payload.data(), payload.size());
+    serializeSummaries(rows, summaryPayload);
+    sendBinary(kMsgSummaryUpdate, kAttrSummaryData, summaryPayload.data(), summaryPayload.size());
 }
 
 void WrenfoldProcessor::sendTakeData(const std::vector<uint8_t>& serializedTake)
@@ -602,7 +664,8 @@ bool WrenfoldProcessor::readTakeInSlices(int64_t startTime, Visit&& visit)
     for (bool first = true;; first = false)
     {
         {
-            std::lock_guard<std::mutex> lock(storeMutex);
+            std::unique_lock<std::mutex> lock(storeMutex, std::defer_lock);
+            storeWaiters.lock(lock);
             const Take* take = nullptr;
             if (first)
             {

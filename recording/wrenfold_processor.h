@@ -1,8 +1,10 @@
 #pragma once
 
 #include "analysis/note_state.h"
+#include "recording/note_channel_table.h"
 #include "recording/pending_events.h"
 #include "recording/storage_keeper.h"
+#include "recording/store_waiters.h"
 #include "recording/take_store.h"
 #include "sdk/audio_effect.h"
 
@@ -15,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Dravlin {
@@ -47,14 +48,19 @@ public:
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
 
 private:
+    friend class ProcessorTestAccess;  // tests only: holds the store, looks at the reserve
+
     // audio thread: the phases of one block
     void readProcessContext(const Steinberg::Vst::ProcessContext* context);
     void handleParameterChanges(Steinberg::Vst::IParameterChanges* changes);
-    void handleEvents(Steinberg::Vst::IEventList& input, Steinberg::Vst::IEventList& output);
+    // True when a note on or note off came (never in a bypassed block or one without lists).
+    bool handleEvents(Steinberg::Vst::IEventList* input, Steinberg::Vst::IEventList* output);
+    static void forwardEvents(Steinberg::Vst::IEventList& input, Steinberg::Vst::IEventList& output);
     void sendEndOfBlockMessages(bool notesChanged);
     static void passThroughAudio(Steinberg::Vst::ProcessData& data);
 
-    // audio thread: conversion to raw MIDI, stamped with the block's position
+    // audio thread: conversion to raw MIDI, stamped with the block's position. The bytes
+    // of a data event are borrowed from the host's event until the take rule stores them.
     void eventToMidiBytes(const Steinberg::Vst::Event& event, int64_t projectSamples, double projectMusic,
                           RecordedEvent& out);
     void stamp(int32_t sampleOffset, int64_t projectSamples, double projectMusic, RecordedEvent& out) const;
@@ -62,20 +68,34 @@ private:
     // audio thread: the take rule and the start-of-take messages
     void appendToCurrentTake(RecordedEvent& event, bool mayStartTake);
     void placeEvent(RecordedEvent& event, bool mayStartTake);
+    // False only when the queue cannot grow (out of memory).
     bool queueEvent(RecordedEvent& event, bool mayStartTake);
     // False, leaving the event alone, when it would need storage that the reserve lacks
-    // and allocating is not allowed (the keeper runs and the event can still wait).
-    bool applyTakeRule(RecordedEvent& event, bool mayStartTake, bool mayAllocate);
+    // and allocating is not allowed (the keeper runs and the event can still wait). `block`
+    // is the process call the event arrived in.
+    bool applyTakeRule(RecordedEvent& event, bool mayStartTake, uint64_t block, bool mayAllocate);
     void beginTake(bool pushOthersDown, double startTempo);
-    // Before rows are reported the waiting events go in even if the take must grow here.
+    // Places what waits if the store is free, and lets go of the store in any case. Where
+    // the take may grow the whole queue goes in; otherwise what the block's budget allows.
     void tryDrainPendingEvents(bool mayAllocate);
-    void drainPendingEvents(bool mayAllocate);
-    void flushPendingEvents();
-    void wakeKeeperIfWanted(std::unique_lock<std::mutex>& lock);
+    // In order, at most `budget` events (counted down), stopping where the take would need
+    // storage the reserve lacks and allocating is not allowed.
+    void drainPendingEvents(bool mayAllocate, size_t& budget);
     void writePitchBendRangePreamble(Take& take);
     void appendPreambleMessage(Take& take, uint8_t controller, uint8_t value);
 
-    // senders; nothing is reported when a message cannot be allocated or delivered
+    // audio thread: the store is taken at the first event of a phase that records, if no
+    // other thread has it, and kept until releaseStore, so that one try and one wake of
+    // the keeper serve the whole phase. Never held while a message is sent. With
+    // letWaitersIn, not even tried while another thread waits for it.
+    bool holdStore(bool letWaitersIn);
+    void releaseStore();
+
+    // UI thread, while processing is off: everything still waiting goes into its take.
+    void flushPendingEvents();
+
+    // senders (audio thread, and the message thread for the take data); nothing is
+    // reported when a message cannot be allocated or delivered
     void sendNotesInfo(const uint8_t* flags);
     void sendSummaryUpdate(const std::vector<TakeSummary>& rows);
     void sendTakeData(const std::vector<uint8_t>& serializedTake);
@@ -103,13 +123,27 @@ private:
     int64_t projectTimeSamples = 0;
     std::unique_ptr<NoteState> noteState;
     std::unique_ptr<TakeStore> takeStore;
-    std::unordered_map<int32_t, int16_t> noteChannels;  // note id -> MIDI channel
+    NoteChannelTable noteChannels;
 
     // Keeps the message handler's reads of the take store, and the storage keeper, apart
-    // from the audio thread's writes. The audio thread only ever try-locks it; what it
-    // cannot write at once waits, in order, in pendingEvents.
+    // from the audio thread's writes. The audio thread only ever try-locks it (storeLock);
+    // what it cannot write at once waits, in order, in pendingEvents.
     std::mutex storeMutex;
+    std::unique_lock<std::mutex> storeLock{storeMutex, std::defer_lock};  // audio thread
+    StoreWaiters storeWaiters;  // readers and the keeper, while they wait for storeMutex
     PendingEvents pendingEvents;
+    size_t drainBudget = 0;    // audio thread: waiting events this block may still place
+    uint64_t blockNumber = 0;  // audio thread: process calls so far
+    // Under storeMutex: the block whose events were placed last, and the position of the
+    // current take's last event from the blocks before it (none when the take began in
+    // that block). A host delivers a block's mapping points before its events and lane by
+    // lane, so only a position before the earlier blocks' events means it went back.
+    uint64_t placingBlock = 0;
+    bool earlierBlocksHaveEvents = false;
+    int64_t earlierBlocksLastPos = 0;
+    // The end-of-block rows and their payload, built in place block after block (audio thread).
+    std::vector<TakeSummary> summaryRows;
+    std::vector<uint8_t> summaryPayload;
     std::atomic<bool> eventsWaiting{false};  // pendingEvents holds events (a hint to readers)
     uint64_t pushDownCount = 0;              // takes moved down so far; under storeMutex
     // Runs while the processor is active: grows the current take ahead of need and frees

@@ -3,6 +3,7 @@
 #include "pluginterfaces/vst/ivstnoteexpression.h"
 
 #include "platform/clock.h"
+#include "recording/note_channel_table.h"
 
 #include <cmath>
 #include <thread>
@@ -160,6 +161,36 @@ TEST_F(ProcessBlock, TakeRule)
     }
 }
 
+// A block's mapping points are recorded before its events and lane by lane, so within one
+// block an event may come after a later one; that is not the host going back, and a played
+// take with a moving controller must stay one take.
+TEST_F(ProcessBlock, OneBlockNeverStartsATakeAgainstItsOwnEvents)
+{
+    block.setPlaying(true).setProjectTimeSamples(10000);
+    block.inputParameterChanges().addPoint(kParamMidiMapBase + 1, 300, 0.5);  // modulation
+    block.inputParameterChanges().addPoint(kParamMidiMapBase + 7, 100, 0.5);  // volume, earlier
+    block.inputEvents().add(makeNoteOn(50, 60, 1.0f));
+    process();
+    block.nextBlock().setProjectTimeSamples(10512);
+    block.inputParameterChanges().addPoint(kParamMidiMapBase + 1, 400, 0.6);
+    block.inputEvents().add(makeNoteOn(10, 62, 1.0f));
+    process();
+    ASSERT_EQ(takes().size(), 1u) << "four items out of order within their blocks, one take";
+    EXPECT_EQ(takes()[0].events.size(), 7u + 5u);
+
+    // The host goes back: the first note on of the block starts the next take, and the rest
+    // of the block joins it, also what lies before it.
+    block.nextBlock().setProjectTimeSamples(10000);
+    block.inputEvents().add(makeNoteOff(0, 60, 0.0f));  // joins the take that sounded it
+    block.inputEvents().add(makeNoteOn(20, 64, 1.0f));
+    block.inputEvents().add(makeNoteOn(5, 65, 1.0f));
+    process();
+    const auto all = takes();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(bytesOf(all[0]), startOfTakeAnd({{0x90, 64, 127}, {0x90, 65, 127}}));
+    EXPECT_EQ(bytesOf(all[1]).back(), (Bytes{0x80, 60, 0}));
+}
+
 TEST_F(ProcessBlock, SixthTakeDropsTheOldest)
 {
     block.setPlaying(true);
@@ -294,6 +325,27 @@ TEST_F(ProcessBlock, SharedNoteIdsShareOneChannelEntry)
     process();
     EXPECT_EQ(bytesOf(takes().at(0)),
               startOfTakeAnd({{0x95, 60, 127}, {0x96, 64, 127}, {0x86, 60, 0}, {0x80, 64, 0}}));
+}
+
+// Every pitch of every channel may sound at once; one note more, and the note that began
+// longest ago gives way: its note off comes out on channel 0 and its note expressions are
+// no longer recorded, as for a note never heard of.
+TEST_F(ProcessBlock, NotesBeyondTheTableMakeTheOldestGiveWay)
+{
+    block.setPlaying(true);
+    for (int32 id = 0; id <= static_cast<int32>(NoteChannelTable::kCapacity); ++id)
+        block.inputEvents().add(makeNoteOn(0, 60, 1.0f, 5, id));
+    process();
+    block.nextBlock();
+    block.inputEvents().add(makeNoteOff(0, 60, 0.0f, 9, 0));
+    block.inputEvents().add(makeNoteExpressionValue(1, kVolumeTypeID, 0, 0.5));
+    block.inputEvents().add(makeNoteOff(2, 61, 0.0f, 9, 1));
+    block.inputEvents().add(makeNoteExpressionValue(3, kVolumeTypeID, 2, 0.5));
+    process();
+    const auto recorded = bytesOf(takes().at(0));
+    ASSERT_EQ(recorded.size(), startOfTakeBytes().size() + NoteChannelTable::kCapacity + 1 + 3);
+    EXPECT_EQ(std::vector<Bytes>(recorded.end() - 3, recorded.end()),
+              (std::vector<Bytes>{{0x80, 60, 0}, {0x85, 61, 0}, {0xB5, 7, 0x40}}));
 }
 
 TEST_F(ProcessBlock, BlockWithoutEventListsStillHandlesParametersAndAudio)

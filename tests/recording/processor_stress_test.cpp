@@ -1,14 +1,18 @@
 // The audio thread records a steady stream into takes long enough to need storage many
 // times over, and jumps back so that takes drop out of the store, while other threads keep
-// asking for the takes and saving them: nothing may be lost, reordered or raced (run under
-// ThreadSanitizer), and nothing may leak however the processor is let go (AddressSanitizer).
+// asking for the takes and saving them, or hold the store for long: nothing may be lost,
+// reordered or raced (run under ThreadSanitizer), the audio thread never waits, and nothing
+// may leak however the processor is let go (AddressSanitizer).
 
 #include "tests/recording/processor_fixture.h"
+#include "tests/recording/processor_test_access.h"
 #include "tests/support/null_peer.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -19,6 +23,29 @@ namespace Dravlin::Testing {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// How long a test waits for another thread before it fails: far longer than anything here
+// takes, under the sanitizers too, so that only a thread that is stuck runs into it.
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// Looks again and again until the condition holds; otherwise fails the test, saying what did not
+// happen, once kPatience has passed.
+template <typename Condition>
+bool waitUntil(Condition&& condition, const char* what)
+{
+    const auto until = Clock::now() + kPatience;
+    while (!condition())
+    {
+        if (Clock::now() >= until)
+        {
+            ADD_FAILURE() << what << " within " << kPatience.count() << " s";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
+}
 
 constexpr int kBlockFrames = 64;
 constexpr size_t kEventsPerBlock = 9;
@@ -169,9 +196,7 @@ TEST_F(ProcessorFixture, TakesGrowAndDropOutWhileTheyAreReadElsewhere)
     auto letReadersIn = [&] {
         const int r = requests.load();
         const int s = saves.load();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while ((requests.load() <= r || saves.load() <= s) && std::chrono::steady_clock::now() < until)
-            std::this_thread::yield();
+        waitUntil([&] { return requests.load() > r && saves.load() > s; }, "both readers finished a round");
     };
 
     block.setPlaying(true).setNumSamples(kBlockFrames);
@@ -210,6 +235,140 @@ TEST_F(ProcessorFixture, TakesGrowAndDropOutWhileTheyAreReadElsewhere)
     {
         const size_t t = takeBlocks.size() - 1 - slot;  // newest first
         EXPECT_TRUE(holdsBlocksInOrder(all[slot], firstBlocks[t], static_cast<size_t>(takeBlocks[t])))
+            << "take " << t;
+    }
+}
+
+// A reader that holds the store far longer than any reader of the processor does, while
+// blocks of 256 events, long messages among them, come back to back: each hold lasts until
+// the audio thread has recorded several times what the queue holds to begin with, so a
+// block that waited for the store would stop the hold from ever ending. The queue grows
+// meanwhile, takes begin while the store is held, and afterwards every event is in its
+// take, in order.
+constexpr int kLongBlockFrames = 512;
+constexpr int kNotesPerLongBlock = 127;
+constexpr size_t kEventsPerLongBlock = 2 + 2 * kNotesPerLongBlock;
+constexpr int kBlocksPerLongTake = 220;
+
+std::vector<uint8_t> namingSysex(int g)
+{
+    std::vector<uint8_t> bytes(40, 0x55);
+    bytes.front() = 0xF0;
+    bytes[1] = static_cast<uint8_t>(g & 0x7F);
+    bytes[2] = static_cast<uint8_t>((g >> 7) & 0x7F);
+    bytes.back() = 0xF7;
+    return bytes;
+}
+
+// Block g at position p: a mapping point for controller 7 with g mod 128 at the start,
+// the notes, each on and off, then the long message that names the block.
+void fillLongBlock(ProcessDataBuilder& block, int g, int64_t position)
+{
+    block.nextBlock().setProjectTimeSamples(position);
+    block.inputParameterChanges().addPoint(kParamMidiMapBase + 7, 0, (g % 128) / 127.0);
+    for (int k = 0; k < kNotesPerLongBlock; ++k)
+    {
+        const auto pitch = static_cast<int16>((g + k) % 128);
+        block.inputEvents().add(makeNoteOn(4 * k, pitch, 1.0f, 1, g * kNotesPerLongBlock + k));
+        block.inputEvents().add(makeNoteOff(4 * k + 2, pitch, 0.0f, 1, g * kNotesPerLongBlock + k));
+    }
+    block.inputEvents().addData(kLongBlockFrames - 1, namingSysex(g));
+}
+
+std::pair<std::vector<uint8_t>, int64_t> longBlockEvent(int g, int64_t position, size_t j)
+{
+    if (j == 0)
+        return {{0xB0, 7, static_cast<uint8_t>(g % 128)}, position};
+    if (j == kEventsPerLongBlock - 1)
+        return {namingSysex(g), position + kLongBlockFrames - 1};
+    const int k = static_cast<int>(j - 1) / 2;
+    const bool on = (j - 1) % 2 == 0;
+    return {{static_cast<uint8_t>(on ? 0x91 : 0x81), static_cast<uint8_t>((g + k) % 128),
+             static_cast<uint8_t>(on ? 127 : 0)},
+            position + 4 * k + (on ? 0 : 2)};
+}
+
+::testing::AssertionResult holdsLongBlocks(const Take& take, int firstBlock, int blocks)
+{
+    const auto& opening = startOfTakeBytes();
+    const size_t expected = opening.size() + static_cast<size_t>(blocks) * kEventsPerLongBlock;
+    if (take.events.size() != expected)
+        return ::testing::AssertionFailure() << take.events.size() << " events, not " << expected;
+    for (size_t i = opening.size(); i < take.events.size(); ++i)
+    {
+        const size_t n = i - opening.size();
+        const int b = static_cast<int>(n / kEventsPerLongBlock);
+        const auto event = longBlockEvent(firstBlock + b, static_cast<int64_t>(b) * kLongBlockFrames,
+                                          n % kEventsPerLongBlock);
+        if (take.events[i].bytes != event.first || take.events[i].samplePos != event.second)
+            return ::testing::AssertionFailure() << "event " << i << " of " << take.events.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ProcessorFixture, TheAudioThreadGoesOnWhileAReaderHoldsTheStoreForLong)
+{
+    constexpr int kHolds = 5;
+    constexpr size_t kFirstRoom = PendingEvents::kFirstSegments * PendingEvents::kEntriesPerSegment;
+    constexpr int kBlocksPerHold = static_cast<int>(3 * kFirstRoom / kEventsPerLongBlock);
+    constexpr int kBlocksBetweenHolds = 20;
+
+    std::atomic<int> blocksDone{0};
+    std::atomic<bool> held{false};
+    std::atomic<bool> finished{false};
+    std::thread reader([&] {
+        for (int h = 0; h < kHolds; ++h)
+        {
+            const int before = blocksDone.load();
+            if (!waitUntil([&] { return blocksDone.load() >= before + kBlocksBetweenHolds; },
+                           "the audio thread recorded between two holds of the store"))
+                break;
+            auto lock = ProcessorTestAccess::holdStore(*processor);
+            held.store(true);
+            const int start = blocksDone.load();
+            const bool wentOn = waitUntil([&] { return blocksDone.load() >= start + kBlocksPerHold; },
+                                          "the audio thread went on recording while a reader held the store");
+            held.store(false);
+            lock.unlock();
+            if (!wentOn)
+                break;
+        }
+        finished.store(true);
+    });
+
+    block.setPlaying(true).setNumSamples(kLongBlockFrames);
+    double worstHeldUs = 0.0;
+    double worstFreeUs = 0.0;
+    int g = 0;
+    for (; !finished.load(); ++g)
+    {
+        // Back to the start now and then: a mapping point before the last event begins a take.
+        fillLongBlock(block, g, static_cast<int64_t>(g % kBlocksPerLongTake) * kLongBlockFrames);
+        const bool duringHold = held.load();
+        const auto t0 = Clock::now();
+        process();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        double& worst = duringHold ? worstHeldUs : worstFreeUs;
+        worst = std::max(worst, us);
+        blocksDone.store(g + 1);
+    }
+    reader.join();
+    std::printf(
+        "[ worst block ] %.0f us while the store was held, %.0f us otherwise, over %d blocks of %zu events\n",
+        worstHeldUs, worstFreeUs, g, kEventsPerLongBlock);
+    RecordProperty("worst_block_us_while_held", static_cast<int>(worstHeldUs));
+    RecordProperty("worst_block_us_otherwise", static_cast<int>(worstFreeUs));
+
+    // Deactivation lets anything still waiting reach its take.
+    processor->setActive(false);
+    const auto all = takes();
+    const int takesMade = (g + kBlocksPerLongTake - 1) / kBlocksPerLongTake;
+    ASSERT_EQ(all.size(), static_cast<size_t>(std::min(takesMade, static_cast<int>(kTakeSlotCount))));
+    for (size_t slot = 0; slot < all.size(); ++slot)
+    {
+        const int t = takesMade - 1 - static_cast<int>(slot);  // newest first
+        const int first = t * kBlocksPerLongTake;
+        EXPECT_TRUE(holdsLongBlocks(all[slot], first, std::min(g - first, kBlocksPerLongTake)))
             << "take " << t;
     }
 }
@@ -253,7 +412,8 @@ TEST(ProcessorRelease, NothingIsLeftBehindWhileStorageIsOnItsWay)
         // Once the keeper has refilled the reserve, more takes in one block than it holds
         // storage for: the first push takes out of the store, the rest wait, and the long
         // messages after them with them. Let go at once.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(waitUntil([&] { return ProcessorTestAccess::reserveIsFull(*processor); },
+                              "the storage keeper refilled its reserve"));
         block.nextBlock().setProjectTimeSamples(0);
         for (int p = 0; p < 2 * kTakeSlotCount; ++p)
             block.inputParameterChanges().addPoint(kParamMidiMapBase + static_cast<ParamID>(p), 400 - 40 * p,

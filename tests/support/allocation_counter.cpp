@@ -12,16 +12,31 @@
 namespace {
 
 std::atomic<long> gAllocations{0};
+thread_local long tAllocations = 0;
+thread_local long tFrees = 0;
+
+void countAllocation()
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
+}
 
 void* allocate(std::size_t size)
 {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    countAllocation();
     return std::malloc(size == 0 ? 1 : size);
+}
+
+void release(void* p)
+{
+    if (p)
+        ++tFrees;
+    std::free(p);
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t alignment)
 {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    countAllocation();
     const auto align = static_cast<std::size_t>(alignment);
 #if defined(_WIN32)
     // The C runtime on Windows has no aligned_alloc; its own pairs with _aligned_free.
@@ -34,6 +49,8 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment)
 
 void freeAligned(void* p)
 {
+    if (p)
+        ++tFrees;
 #if defined(_WIN32)
     _aligned_free(p);
 #else
@@ -53,6 +70,11 @@ void* orThrow(void* p)
 long Dravlin::Testing::allocationCount()
 {
     return gAllocations.load(std::memory_order_relaxed);
+}
+
+Dravlin::Testing::HeapCalls Dravlin::Testing::threadHeapCalls()
+{
+    return {tAllocations, tFrees};
 }
 
 void* operator new(std::size_t size)
@@ -90,27 +112,27 @@ void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&
 
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept
 {
