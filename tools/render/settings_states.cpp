@@ -5,7 +5,7 @@
 #include "controller/controller_state.h"
 #include "controller/wrenfold_controller.h"
 #include "platform/module_path.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/support/http/http_test_server.h"
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/test_host_application.h"
