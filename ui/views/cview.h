@@ -7,8 +7,6 @@
 #include "ui/base/sharedpointer.h"
 #include "ui/drawing/cbitmap.h"
 
-#include <cstdint>
-#include <map>
 #include <vector>
 
 namespace Ui {
@@ -18,8 +16,6 @@ class CFrame;
 class IDragCallback;
 class IViewListener;
 struct DragDescription;
-
-using CViewAttributeID = uint32_t;
 
 // The base of everything on screen. A view's size is in its parent's coordinates; mouse
 // positions reach it in those coordinates too. A view belongs to its container, which holds
@@ -53,9 +49,6 @@ public:
     virtual void setViewSize(const CRect& rect, bool invalid = true);
     CCoord getWidth() const { return size.getWidth(); }
     CCoord getHeight() const { return size.getHeight(); }
-    // The point from this view's parent coordinates into the frame's, and back.
-    CPoint& localToFrame(CPoint& where) const;
-    CPoint& frameToLocal(CPoint& where) const;
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible; }
@@ -72,12 +65,6 @@ public:
     // Called by the parent when it is (or becomes) part of a frame, and when it lets go.
     virtual bool attached(CView* parent);
     virtual bool removed(CView* parent);
-
-    // Free-form data kept with the view under an id of the caller's choosing.
-    bool setAttribute(CViewAttributeID id, uint32_t size, const void* data);
-    bool getAttributeSize(CViewAttributeID id, uint32_t& outSize) const;
-    bool getAttribute(CViewAttributeID id, uint32_t inSize, void* data, uint32_t& outSize) const;
-    bool removeAttribute(CViewAttributeID id);
 
     void registerViewListener(IViewListener* listener);
     void unregisterViewListener(IViewListener* listener);
@@ -97,7 +84,6 @@ private:
     bool visible = true;
     bool mouseEnabled = true;
     bool attachedToParent = false;
-    std::map<CViewAttributeID, std::vector<uint8_t>> attributes;
     std::vector<IViewListener*> viewListeners;
 };
 
