@@ -50,6 +50,9 @@ public:
         CView::setVisible(state);
     }
     int changes = 0;
+
+protected:
+    ~Overlay() override = default;
 };
 
 NoteFlags held(const std::vector<int>& notes)

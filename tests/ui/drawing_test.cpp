@@ -29,6 +29,9 @@ public:
                  [this, draw = std::move(draw)](CDrawContext* context) { draw(context, getViewSize()); })
     {
     }
+
+protected:
+    ~RectSketch() override = default;
 };
 
 constexpr CColor kRed(255, 0, 0);

@@ -28,7 +28,6 @@ public:
     // Null when none loads.
     static SharedPointer<CBitmap> loadPng(const std::vector<File>& files);
 
-    ~CBitmap() override;
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
@@ -36,11 +35,15 @@ public:
     CCoord getHeight() const { return height; }
 
     // Draws the picture into rect, starting at offset within the picture, cut to rect.
-    void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0), float alpha = 1.f);
+    void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0),
+              float alpha = 1.f);
 
     // The resolution drawing at scaleFactor uses: the smallest at or above it, else the largest.
     double resolutionFor(double scaleFactor) const;
     size_t resolutionCount() const { return variants.size(); }
+
+protected:
+    ~CBitmap() override;
 
 private:
     struct Variant

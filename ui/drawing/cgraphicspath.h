@@ -23,6 +23,9 @@ public:
 
     const std::vector<Element>& getElements() const { return elements; }
 
+protected:
+    ~CGraphicsPath() override = default;
+
 private:
     std::vector<Element> elements;
 };

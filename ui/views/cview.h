@@ -25,7 +25,6 @@ class CView : public CBaseObject
 public:
     explicit CView(const CRect& size);
     CView(const CView& other);
-    ~CView() override;
 
     virtual CView* newCopy() const { return new CView(*this); }
 
@@ -73,6 +72,8 @@ public:
     bool doDrag(const DragDescription& description, const SharedPointer<IDragCallback>& callback = nullptr);
 
 protected:
+    ~CView() override;
+
     template <typename Call>
     void forEachViewListener(Call call);
 
