@@ -1,13 +1,11 @@
 // Audio thread: recorded events into the store when it is free, into the queue of waiting
-// events when another thread holds it.
+// events when another thread holds it. The UI thread empties the queue while processing is
+// off.
 
 #include "processor/wrenfold_processor.h"
 
 #include <cstdint>
 #include <mutex>
-
-using namespace Steinberg;
-using namespace Steinberg::Vst;
 
 namespace Dravlin {
 

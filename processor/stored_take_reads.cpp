@@ -10,9 +10,6 @@
 #include <mutex>
 #include <thread>
 
-using namespace Steinberg;
-using namespace Steinberg::Vst;
-
 namespace Dravlin {
 
 namespace {

@@ -2,9 +2,6 @@
 
 #include "processor/wrenfold_processor.h"
 
-using namespace Steinberg;
-using namespace Steinberg::Vst;
-
 namespace Dravlin {
 
 bool WrenfoldProcessor::applyTakeRule(RecordedEvent& event, bool mayStartTake, uint64_t block,
