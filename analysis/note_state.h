@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Dravlin {
@@ -61,5 +62,7 @@ private:
 float noteToFrequency(int32_t note);
 int32_t pitchClassOf(int32_t note);
 int32_t octaveOf(int32_t note);
+// "C#4", "Bb-1", "e4"... -> 0..127 (clamped), or -1 when the name cannot be read.
+int32_t noteNameToNumber(const std::string& name);
 
 }  // namespace Dravlin

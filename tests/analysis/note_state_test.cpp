@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 namespace Dravlin {
 namespace {
@@ -91,6 +92,48 @@ TEST(NoteFunctions, PitchClassAndOctave)
         EXPECT_EQ(pitchClassOf(c.note), c.pitchClass) << c.note;
         EXPECT_EQ(octaveOf(c.note), c.octave) << c.note;
     }
+}
+
+TEST(NoteFunctions, NoteNameToNumber)
+{
+    struct Case
+    {
+        std::string name;
+        int number;
+    };
+    const Case cases[] = {
+        {"C4", 60},
+        {"c#4", 61},
+        {"A4", 69},
+        {"E#4", 65},
+        {"Bb-1", 10},
+        {"Cs4", 61},
+        {"Df4", 61},
+        {"Cb-1", 0},   // -1 clamped
+        {"B#9", 127},  // 132 clamped
+        {"G9", 127},
+        {"C 4", 60},
+        {"C4x", 60},
+        {"C+4", 60},
+        {"C2147483647", 127},
+        {"C-2147483648", 0},  // no wrap-around before the clamp
+        {"", -1},
+        {"H4", -1},
+        {"C", -1},
+        {"C#", -1},
+        {"Cx4", -1},
+        {"CS4", -1},
+        {"CB4", -1},
+        {"C2147483648", -1},
+        {"C-2147483649", -1},
+        {"C99999999999999999999", -1},
+        {std::string("C\0"
+                     "4",
+                     3),
+         -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(noteNameToNumber(c.name), c.number) << '"' << c.name << '"';
 }
 
 }  // namespace
