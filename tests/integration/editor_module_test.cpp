@@ -12,8 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include "tests/support/heap_use.h"
+#include "tests/support/thread_count.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -207,26 +217,70 @@ TEST_F(EditorModule, OpensAgainAfterRemovalAndAtTheHostsContentScale)
 namespace Dravlin::Testing {
 namespace {
 
+// Loads the module, opens its editor offscreen and draws it, closes it and unloads the
+// module again; without the editor, only loads, enters, leaves and unloads the module.
+void openAndCloseTheEditorOnce(int round, bool withEditor = true)
+{
+    PluginModule module(TONQUIL_PLUGIN_PATH);
+    ASSERT_EQ(module.error(), "");
+    if (!withEditor)
+        return;
+    TestHostApplication host;
+    IEditController* controller = module.create<IEditController>(kWrenfoldControllerUID);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->initialize(&host), kResultOk);
+    {
+        OffscreenEditor editor(controller->createView(ViewType::kEditor));
+        ASSERT_EQ(editor.attach(), kResultOk) << "round " << round;
+        EXPECT_EQ(editor.render(), 1);
+    }
+    controller->terminate();
+    EXPECT_EQ(controller->release(), 0u);
+}
+
 // Hosts unload a plug-in and load it again within one process (a project closed and
-// reopened); the editor's text drawing must survive that.
+// reopened); the editor's text drawing must survive that. On Linux the leak checker of the
+// ASan build sees what is left behind.
 TEST(EditorModuleReload, OpensAfterTheModuleWasUnloadedAndLoadedAgain)
 {
-    for (int round = 0; round < 3; ++round)
+#if defined(_WIN32)
+    // The Windows module carries its drawing libraries: what they make for the editor goes
+    // with it. The C and C++ runtimes that every DLL of this compiler carries keep a little
+    // (their exception pool among it) each time a DLL of theirs is unloaded, and wine starts
+    // a thread of its own: so the rounds with the editor are measured against rounds that
+    // only load, enter, leave and unload the module, after a first round of each.
+    const std::wstring module = std::filesystem::u8path(TONQUIL_PLUGIN_PATH).wstring();
+    struct Growth
     {
-        PluginModule module(TONQUIL_PLUGIN_PATH);
-        ASSERT_EQ(module.error(), "");
-        TestHostApplication host;
-        IEditController* controller = module.create<IEditController>(kWrenfoldControllerUID);
-        ASSERT_NE(controller, nullptr);
-        ASSERT_EQ(controller->initialize(&host), kResultOk);
-        {
-            OffscreenEditor editor(controller->createView(ViewType::kEditor));
-            ASSERT_EQ(editor.attach(), kResultOk) << "round " << round;
-            EXPECT_EQ(editor.render(), 1);
-        }
-        controller->terminate();
-        EXPECT_EQ(controller->release(), 0u);
-    }
+        long long heap;
+        long long handles;
+        long long threads;
+    };
+    const auto growthOfThreeRounds = [](bool withEditor) {
+        openAndCloseTheEditorOnce(0, withEditor);
+        const auto heap = static_cast<long long>(heapBytesInUse());
+        const auto handles = static_cast<long long>(openHandles());
+        const auto threads = static_cast<long long>(threadsOfThisProcess());
+        for (int round = 1; round <= 3; ++round)
+            openAndCloseTheEditorOnce(round, withEditor);
+        return Growth{static_cast<long long>(heapBytesInUse()) - heap,
+                      static_cast<long long>(openHandles()) - handles,
+                      static_cast<long long>(threadsOfThisProcess()) - threads};
+    };
+    const Growth bare = growthOfThreeRounds(false);
+    const Growth edited = growthOfThreeRounds(true);
+    EXPECT_EQ(GetModuleHandleW(module.c_str()), nullptr) << "the module stays loaded";
+    std::printf("over three rounds the heap grew by %lld bytes with the editor, %lld without\n", edited.heap,
+                bare.heap);
+    // What pixman keeps of the drawing routines it picked for the processor, about 1 KB a
+    // load, is the drawing libraries' only leftover; a font left behind would be 100 KB and more.
+    EXPECT_LT(edited.heap - bare.heap, 3 * 4096);
+    EXPECT_LE(edited.handles, bare.handles);
+    EXPECT_LE(edited.threads, bare.threads);
+#else
+    for (int round = 0; round < 3; ++round)
+        openAndCloseTheEditorOnce(round);
+#endif
 }
 
 }  // namespace

@@ -55,15 +55,17 @@ void playNotes(PlayedSession& session, int blocks, int16 firstPitch)
 
 bool renderTakes(const SceneOptions& options)
 {
-    PlayedSession session(options.plugin, options.zoom, options.scale);
+    PlayedSession session(options);
     if (!started(session))
         return false;
     // Five passes over the same bars: every jump back starts a take.
     for (int take = 0; take < 5; ++take)
     {
         // A take is known by the millisecond it began; a host's takes never begin in one.
-        const auto began = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-        while (std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()) == began)
+        const auto began =
+            std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+        while (std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now())
+               == began)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         session.jumpTo(0);
         playNotes(session, 3 + 2 * take, static_cast<int16>(48 + 5 * take));
@@ -77,7 +79,7 @@ bool renderTakes(const SceneOptions& options)
 
 bool renderEventKinds(const SceneOptions& options)
 {
-    PlayedSession session(options.plugin, options.zoom, options.scale);
+    PlayedSession session(options);
     if (!started(session))
         return false;
     // Before the project's start. Mapped parameters are read before a block's events, so
@@ -87,10 +89,10 @@ bool renderEventKinds(const SceneOptions& options)
     session.block().inputEvents().add(Testing::makePolyPressure(64, 60, 0.4f, 0, 1));
     session.process();
     auto& mapped = session.block().inputParameterChanges();
-    mapped.addPoint(kChannel1 + 7, 96, 100 / 127.0);                   // a controller
-    mapped.addPoint(kChannel1 + kMidiMapPitchBend, 128, 0.75);          // pitch bend
-    mapped.addPoint(kChannel1 + kMidiMapChannelPressure, 160, 0.5);     // channel pressure
-    mapped.addPoint(kChannel1 + kMidiMapProgramChange, 192, 5 / 127.0); // program change
+    mapped.addPoint(kChannel1 + 7, 96, 100 / 127.0);                     // a controller
+    mapped.addPoint(kChannel1 + kMidiMapPitchBend, 128, 0.75);           // pitch bend
+    mapped.addPoint(kChannel1 + kMidiMapChannelPressure, 160, 0.5);      // channel pressure
+    mapped.addPoint(kChannel1 + kMidiMapProgramChange, 192, 5 / 127.0);  // program change
     session.block().inputEvents().add(Testing::makeNoteOff(224, 60, 0.0f, 0, 1));
     session.process();
     session.jumpTo(-0.25);
@@ -110,7 +112,7 @@ bool renderEventKinds(const SceneOptions& options)
 
 bool renderLongTake(const SceneOptions& options)
 {
-    PlayedSession session(options.plugin, options.zoom, options.scale);
+    PlayedSession session(options);
     if (!started(session))
         return false;
     // 100 000 events: the two start-of-take messages, then 16 notes a block.
@@ -136,7 +138,7 @@ bool renderLongTake(const SceneOptions& options)
 
 bool renderChords(const SceneOptions& options)
 {
-    PlayedSession session(options.plugin, options.zoom, options.scale);
+    PlayedSession session(options);
     if (!started(session))
         return false;
     session.showPage(0.5);
@@ -145,8 +147,8 @@ bool renderChords(const SceneOptions& options)
         const char* name;
         std::vector<int16> notes;
     } sets[] = {
-        {"chord-nothing", {}},          {"chord-one-note", {60}},        {"chord-fifth", {60, 67}},
-        {"chord-major", {60, 64, 67}},  {"chord-no-chord", {60, 61, 63}}, {"chord-minor-7", {57, 60, 64, 67}},
+        {"chord-nothing", {}},         {"chord-one-note", {60}},         {"chord-fifth", {60, 67}},
+        {"chord-major", {60, 64, 67}}, {"chord-no-chord", {60, 61, 63}}, {"chord-minor-7", {57, 60, 64, 67}},
         {"chord-outside", {23, 89}},
     };
     bool ok = true;

@@ -36,11 +36,15 @@ public:
     CCoord getHeight() const { return height; }
 
     // Draws the picture into rect, starting at offset within the picture, cut to rect.
-    void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0), float alpha = 1.f);
+    void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0),
+              float alpha = 1.f);
 
     // The resolution drawing at scaleFactor uses: the smallest at or above it, else the largest.
     double resolutionFor(double scaleFactor) const;
     size_t resolutionCount() const { return variants.size(); }
+
+    // How many pictures are alive, in any thread.
+    static size_t liveCount();
 
 private:
     struct Variant
@@ -49,7 +53,7 @@ private:
         _cairo_surface* surface;
     };
 
-    CBitmap() = default;
+    CBitmap();
     const Variant* variantFor(double scaleFactor) const;
 
     std::vector<Variant> variants;  // ascending scale
