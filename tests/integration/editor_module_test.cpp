@@ -3,6 +3,7 @@
 // parameter through the component handler.
 
 #include "recording/plugin_ids.h"
+#include "tests/support/module_library.h"
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/plugin_module.h"
 #include "tests/support/test_host_application.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,11 @@ TEST_F(EditorModule, OpensOffscreenAtItsSize)
     OffscreenEditor editor(controller->createView(ViewType::kEditor));
     ASSERT_NE(editor.view(), nullptr);
     EXPECT_EQ(editor.view()->isPlatformTypeSupported(UI_OFFSCREEN_PLATFORM_TYPE), kResultTrue);
+#if defined(_WIN32)
+    // No window on Windows yet: hosts show their generic editor.
+    EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse);
+    EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultFalse);
+#endif
     ViewRect size;
     ASSERT_EQ(editor.view()->getSize(&size), kResultTrue);
     EXPECT_EQ(size.getWidth(), 640);
@@ -216,6 +224,61 @@ TEST_F(EditorModule, OpensAgainAfterRemovalAndAtTheHostsContentScale)
 
 namespace Dravlin::Testing {
 namespace {
+
+namespace fs = std::filesystem;
+
+// The pixels of the editor of the module at path, opened offscreen on its chord page (text,
+// pictures and the keyboard), and whether it opened.
+bool drawChordPage(const std::string& path, std::vector<Rgba>& pixels)
+{
+    PluginModule module(path);
+    if (!module.error().empty())
+        return false;
+    TestHostApplication host;
+    IEditController* controller = module.create<IEditController>(kWrenfoldControllerUID);
+    if (!controller || controller->initialize(&host) != kResultOk)
+        return false;
+    bool opened = false;
+    {
+        OffscreenEditor editor(controller->createView(ViewType::kEditor));
+        controller->setParamNormalized(kParamMainMode, 0.5);
+        opened = editor.view() && editor.attach() == kResultOk && editor.render() == 1;
+        for (int32 y = 0; opened && y < editor.height(); ++y)
+        {
+            for (int32 x = 0; x < editor.width(); ++x)
+                pixels.push_back(editor.pixel(x, y));
+        }
+    }
+    controller->terminate();
+    controller->release();
+    return opened;
+}
+
+// A bundle may be installed anywhere: in a folder whose name has blanks and letters beyond
+// ASCII, the module finds its description, pictures and fonts beside itself as well.
+TEST(EditorModuleElsewhere, ABundleInAFolderWithBlanksAndNonAsciiLettersDrawsTheSame)
+{
+    const fs::path built = fs::u8path(TONQUIL_PLUGIN_PATH).parent_path().parent_path().parent_path();
+    const fs::path base = fs::temp_directory_path()
+                          / ("tonquil-elsewhere-"
+                             + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const fs::path copy = base
+                          / fs::u8path("Plug-ins \xE2\x99\xAB \xC3\x9C"
+                                       "ber Gr\xC3\xB6\xC3\x9F"
+                                       "e")
+                          / "Tonquil.vst3";
+    fs::create_directories(copy);
+    fs::copy(built, copy, fs::copy_options::recursive);
+    const fs::path module = copy / "Contents" / kArchitectureFolder / kModuleFileName;
+
+    // "Plug-ins ♫ Über Größe"
+    std::vector<Rgba> original, elsewhere;
+    ASSERT_TRUE(drawChordPage(TONQUIL_PLUGIN_PATH, original));
+    ASSERT_TRUE(drawChordPage(module.u8string(), elsewhere)) << module.u8string();
+    EXPECT_TRUE(original == elsewhere) << "the copy draws its page as the built bundle does";
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+}
 
 // Loads the module, opens its editor offscreen and draws it, closes it and unloads the
 // module again; without the editor, only loads, enters, leaves and unloads the module.
