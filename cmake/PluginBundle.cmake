@@ -23,13 +23,8 @@ configure_file(${PROJECT_SOURCE_DIR}/controller/vendor_info.h.in
 
 # The factory and the module entry as objects, so that both the shared object and the
 # in-process tests contain every one of them.
-if(TONQUIL_WITH_EDITOR)
-  set(_module_init ${PROJECT_SOURCE_DIR}/controller/module_init.cpp)
-else()
-  set(_module_init ${PROJECT_SOURCE_DIR}/controller/module_init_without_editor.cpp)
-endif()
 add_library(tonquil_plugin_objects OBJECT
-  ${_module_init}
+  ${PROJECT_SOURCE_DIR}/controller/module_init.cpp
   ${PROJECT_SOURCE_DIR}/controller/plugin_factory.cpp
   ${PROJECT_SOURCE_DIR}/sdk/module_entry.cpp
 )
@@ -40,6 +35,16 @@ tonquil_warnings(tonquil_plugin_objects)
 set(TONQUIL_BUNDLE_DIR ${CMAKE_BINARY_DIR}/Tonquil.vst3)
 add_library(Tonquil MODULE $<TARGET_OBJECTS:tonquil_plugin_objects>)
 target_link_libraries(Tonquil PRIVATE tonquil_plugin_objects)
+
+# Resources: what resources/ assembles in the build folder is copied into the bundle at
+# every build, so that a changed picture or description reaches it without a relink. Both
+# modules find them there, beside their own folder.
+add_custom_target(tonquil_bundle_resources ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TONQUIL_BUNDLE_DIR}/Contents/Resources
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TONQUIL_RESOURCES_DIR} ${TONQUIL_BUNDLE_DIR}/Contents/Resources
+  VERBATIM)
+add_dependencies(tonquil_bundle_resources tonquil_resources)
+add_dependencies(Tonquil tonquil_bundle_resources)
 
 if(WIN32)
   # The module definition file names the exports: the module entry and the factory, nothing else.
@@ -52,7 +57,8 @@ if(WIN32)
     RUNTIME_OUTPUT_DIRECTORY ${TONQUIL_BUNDLE_DIR}/Contents/x86_64-win)
   target_link_options(Tonquil PRIVATE "LINKER:--no-undefined" "LINKER:--exclude-libs,ALL"
                       $<$<CONFIG:Release>:-s>)
-  # No install rule: tools/setup.sh puts the module into the bundle of the Linux form.
+  # No install rule: tools/setup.sh puts the module and the licences of the libraries built
+  # into it into the bundle of the Linux form.
   return()
 endif()
 
@@ -65,15 +71,6 @@ target_link_options(Tonquil PRIVATE
   "LINKER:--no-undefined"
   "LINKER:--exclude-libs,ALL")
 set_property(TARGET Tonquil APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
-
-# Resources: what resources/ assembles in the build folder is copied into the bundle at
-# every build, so that a changed picture or description reaches it without a relink.
-add_custom_target(tonquil_bundle_resources ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TONQUIL_BUNDLE_DIR}/Contents/Resources
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TONQUIL_RESOURCES_DIR} ${TONQUIL_BUNDLE_DIR}/Contents/Resources
-  VERBATIM)
-add_dependencies(tonquil_bundle_resources tonquil_resources)
-add_dependencies(Tonquil tonquil_bundle_resources)
 
 # lib/vst3 under the prefix, never a multiarch library folder: that is where Linux hosts look.
 install(DIRECTORY ${TONQUIL_BUNDLE_DIR} DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)

@@ -7,9 +7,7 @@
 #include "controller/parameter_list.h"
 #include "processor/plugin_ids.h"
 #include "update/update_endpoint.h"
-#if TONQUIL_WITH_EDITOR
 #include "editor/single_event_table_delegate.h"
-#endif
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ustring.h"
@@ -48,7 +46,6 @@ WrenfoldController::~WrenfoldController()
     link->detach();
     noteState.reset();
     displayedTake.events.clear();
-#if TONQUIL_WITH_EDITOR
     keyboardBitmaps = KeyboardBitmaps();
     chordHeaderFont = nullptr;
     tableSummaryFont = nullptr;
@@ -56,13 +53,10 @@ WrenfoldController::~WrenfoldController()
     chordDetailsFont = nullptr;
     iconSelected = nullptr;
     iconUnselected = nullptr;
-#endif
     updateChecker.reset();
     summaries.clear();
-#if TONQUIL_WITH_EDITOR
     tableDelegate = nullptr;
     tableDelegates.clear();
-#endif
 }
 
 FUnknown* WrenfoldController::createInstance(void*)

@@ -1,19 +1,14 @@
 #pragma once
 
 #include "analysis/note_state.h"
+#include "editor/keyboard_bitmaps.h"
 #include "editor/take_file_requester.h"
 #include "recording/take.h"
-#include "update/update_checker.h"
-
-// Built without an editor (the Windows form, until it has a window of its own), the
-// controller answers the host and the processor but makes no view.
-#if TONQUIL_WITH_EDITOR
-#include "editor/keyboard_bitmaps.h"
 #include "ui/drawing/cfontdesc.h"
 #include "ui/views/icontrollistener.h"
 #include "ui/views/iviewlistener.h"
 #include "ui/vst3/vst3editordelegate.h"
-#endif
+#include "update/update_checker.h"
 
 #include "pluginterfaces/vst/ivstnoteexpression.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -23,14 +18,12 @@
 #include <string>
 #include <vector>
 
-#if TONQUIL_WITH_EDITOR
 namespace Ui {
 class CTextButton;
 class CTextLabel;
 class CView;
 class CViewContainer;
 }  // namespace Ui
-#endif
 
 namespace Dravlin {
 
@@ -45,11 +38,9 @@ constexpr int32_t kBlackKeyOverlayCount = 27;
 // editor and is its delegate. Unless said otherwise, everything runs on the host's UI thread.
 class WrenfoldController : public Steinberg::Vst::EditControllerEx1,
                            public Steinberg::Vst::INoteExpressionController,
-#if TONQUIL_WITH_EDITOR
                            public Ui::VST3EditorDelegate,
                            public Ui::IControlListener,
                            public Ui::ViewListenerAdapter,
-#endif
                            public Steinberg::Vst::IMidiMapping,
                            public TakeFileRequester
 {
@@ -85,8 +76,7 @@ public:
     // Also redraws the chord and scale page as for no held notes.
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) SMTG_OVERRIDE;
-    // "editor" gives the editor, sized for the stored zoom; any other name gives none. Built
-    // without an editor, no name gives one.
+    // "editor" gives the editor, sized for the stored zoom; any other name gives none.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) SMTG_OVERRIDE;
 
     // INoteExpressionController
@@ -109,7 +99,6 @@ public:
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) SMTG_OVERRIDE;
 
-#if TONQUIL_WITH_EDITOR
     // VST3EditorDelegate. While an editor is open, a restored controller state leaves the
     // zoom alone; the editor's own zoom changes are kept.
     Ui::CView* createCustomView(const char* name, const Ui::UIAttributes& attributes,
@@ -130,37 +119,31 @@ public:
     void rebuildSummaryRows();
     void showTakeInTable();
     void selectSummary(const TakeSummary& summary);
-#endif
     // Asks the processor for the take with the summary's start time.
     void requestTake(const TakeSummary& summary);
     // Asks the processor to write the take as a Standard MIDI File at path (UTF-8).
     void requestSaveTake(const TakeSummary& summary, std::string path) override;
 
-#if TONQUIL_WITH_EDITOR
     // The chord and scale page (UI thread), from the 128 held-note flags of one moment.
     void refreshNotesPage(const NoteFlags& flags);
     void highlightKeyboard(const NoteFlags& flags);
 
     // The settings page (UI thread).
     void refreshSettingsPage();
-#endif
 
     double getZoomFactor() const { return zoomFactor; }
     Steinberg::int32 getOpenEditorCount() const { return openEditorCount; }
 
 protected:
-#if TONQUIL_WITH_EDITOR
     void checkForUpdate();
     // Where the update text is fetched from.
     virtual std::string updateTextUrl() const;
-#endif
 
     // Everything below is touched on the UI thread only.
     std::vector<TakeSummary> summaries;
     std::unique_ptr<UpdateChecker> updateChecker;
     double zoomFactor = 1.0;  // stored as given; views clamp it when they are made
     Steinberg::int32 openEditorCount = 0;
-#if TONQUIL_WITH_EDITOR
     // Views of the open editor, not owned; each is null while its view does not exist.
     Ui::CViewContainer* summaryContainer = nullptr;
     Ui::CViewContainer* chordsScalesContainer = nullptr;
@@ -184,7 +167,6 @@ protected:
     Ui::CTextLabel* lblNewVersion = nullptr;
     std::array<Ui::CView*, kWhiteKeyOverlayCount> whiteKeyViews{};
     std::array<Ui::CView*, kBlackKeyOverlayCount> blackKeyViews{};
-#endif
     Take displayedTake;
     TakeSummary selectedSummary;  // start time 0: no take selected
     std::unique_ptr<NoteState> noteState;
@@ -198,10 +180,8 @@ private:
     // Shared with the tasks posted to the UI thread; replaced when the controller is
     // terminated, so that tasks of before find it gone.
     std::shared_ptr<ControllerLink> link;
-#if TONQUIL_WITH_EDITOR
     // Every event table's delegate still in use; tableDelegate is the newest.
     std::vector<std::unique_ptr<SingleEventTableDelegate>> tableDelegates;
-#endif
 };
 
 }  // namespace Dravlin

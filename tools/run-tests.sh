@@ -47,10 +47,11 @@ configure() {
 run_suite plain build/tests "" \
   configure build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONQUIL_SANITIZE= -DTONQUIL_BUILD_BENCHMARKS=ON
 
-# build-windows.sh configures and builds; the build step after it finds nothing left to do.
+# build-windows.sh configures and builds; the build step after it finds nothing left to do. The
+# Windows pictures are compared with those of the plain build's render tool and module.
 run_suite windows build/windows "" \
   tools/build-windows.sh build/windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONQUIL_BUILD_TESTS=ON \
-  -DTONQUIL_BUILD_BENCHMARKS=OFF
+  -DTONQUIL_BUILD_BENCHMARKS=OFF -DTONQUIL_LINUX_BUILD_DIR="$top/build/tests"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -17,6 +17,10 @@ if [[ "${TONQUIL_WINDOWS:-1}" != 0 ]]; then
   tools/build-windows.sh build/windows-release -DCMAKE_BUILD_TYPE=Release -DTONQUIL_BUILD_TESTS=OFF
   mkdir -p build/release/Tonquil.vst3/Contents/x86_64-win
   cp build/windows-release/Tonquil.vst3/Contents/x86_64-win/Tonquil.vst3 build/release/Tonquil.vst3/Contents/x86_64-win/
+  # Both modules share Contents/Resources, which the Linux build made; the Windows module adds
+  # the licences of the drawing libraries it carries.
+  rm -rf build/release/Tonquil.vst3/Contents/Resources/licences
+  cp -R build/windows-release/Tonquil.vst3/Contents/Resources/licences build/release/Tonquil.vst3/Contents/Resources/
 fi
 
 dest=${TONQUIL_VST3_DIR:-$HOME/.vst3}

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the cross-build under wine: wine-run.sh <wine-prefix> <program> [args...].
 # CTest uses it as the emulator of the Windows tests. The prefix is made on first use, once,
-# even when several tests start at the same moment.
+# even when several tests start at the same moment. A prefix remembers the fonts that it was
+# made with (FONTCONFIG_FILE, the Linux system's fonts when unset), so one made with other
+# fonts than now is made again.
 set -euo pipefail
 prefix=$1; shift
 wine=${TONQUIL_WINE:-/usr/lib/wine/wine64}
@@ -12,14 +14,20 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: nothing here needs them, and wine would offer to download them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-if [[ ! -f "$prefix/.tonquil-ready" ]]; then
+made_for="fonts: ${FONTCONFIG_FILE:-system}"
+ready() { [[ -f "$prefix/.tonquil-ready" && $(<"$prefix/.tonquil-ready") == "$made_for" ]]; }
+if ! ready; then
   mkdir -p "$prefix"
   (
     flock 9
-    if [[ ! -f "$prefix/.tonquil-ready" ]]; then
+    if ! ready; then
+      if [[ -f "$prefix/.tonquil-ready" ]]; then
+        "$wineserver" -k </dev/null >/dev/null 2>&1 9>&- || true
+        find "$prefix" -mindepth 1 -delete
+      fi
       "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
       "$wineserver" -w 9>&-
-      touch "$prefix/.tonquil-ready"
+      printf '%s\n' "$made_for" >"$prefix/.tonquil-ready"
     fi
   ) 9>"$prefix.lock"
 fi

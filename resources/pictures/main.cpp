@@ -27,7 +27,8 @@ bool write(const Picture& picture, int scale, const std::filesystem::path& path)
     picture.draw(cr);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
-    const bool written = drawn && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    const bool written =
+        drawn && cairo_surface_write_to_png(surface, path.u8string().c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return written;
 }
@@ -41,12 +42,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = std::filesystem::u8path(argv[1]);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
     {
-        std::fprintf(stderr, "cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        std::fprintf(stderr, "cannot make %s: %s\n", folder.u8string().c_str(), error.message().c_str());
         return 1;
     }
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
             const std::filesystem::path path = folder / fileName(picture.name, scale);
             if (!write(picture, scale, path))
             {
-                std::fprintf(stderr, "cannot write %s\n", path.c_str());
+                std::fprintf(stderr, "cannot write %s\n", path.u8string().c_str());
                 return 1;
             }
         }

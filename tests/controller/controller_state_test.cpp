@@ -175,7 +175,6 @@ TEST_F(ControllerState, StreamsOfAnyLengthAndContent)
     }
 }
 
-#if TONQUIL_WITH_EDITOR
 // The editor's opening and closing: a controller built without its editor has neither.
 TEST_F(ControllerState, AnOpenEditorKeepsItsZoom)
 {
@@ -223,8 +222,6 @@ TEST_F(ControllerState, TheEditorsOwnZoomIsSavedEvenWhileOpen)
     editorSide().willClose(nullptr);
     EXPECT_EQ(state(), stateBytes(1, 2.5));
 }
-
-#endif
 
 TEST_F(ControllerState, GetStateReportsAStreamThatRefusesBytes)
 {

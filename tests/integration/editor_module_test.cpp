@@ -3,6 +3,7 @@
 // parameter through the component handler.
 
 #include "processor/plugin_ids.h"
+#include "tests/support/module_library.h"
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/plugin_module.h"
 #include "tests/support/test_host_application.h"
@@ -12,8 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include "tests/support/heap_use.h"
+#include "tests/support/thread_count.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -126,6 +139,11 @@ TEST_F(EditorModule, OpensOffscreenAtItsSize)
     OffscreenEditor editor(controller->createView(ViewType::kEditor));
     ASSERT_NE(editor.view(), nullptr);
     EXPECT_EQ(editor.view()->isPlatformTypeSupported(UI_OFFSCREEN_PLATFORM_TYPE), kResultTrue);
+#if defined(_WIN32)
+    // No window on Windows yet: hosts show their generic editor.
+    EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse);
+    EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultFalse);
+#endif
     ViewRect size;
     ASSERT_EQ(editor.view()->getSize(&size), kResultTrue);
     EXPECT_EQ(size.getWidth(), 640);
@@ -207,26 +225,125 @@ TEST_F(EditorModule, OpensAgainAfterRemovalAndAtTheHostsContentScale)
 namespace Dravlin::Testing {
 namespace {
 
+namespace fs = std::filesystem;
+
+// The pixels of the editor of the module at path, opened offscreen on its chord page (text,
+// pictures and the keyboard), and whether it opened.
+bool drawChordPage(const std::string& path, std::vector<Rgba>& pixels)
+{
+    PluginModule module(path);
+    if (!module.error().empty())
+        return false;
+    TestHostApplication host;
+    IEditController* controller = module.create<IEditController>(kWrenfoldControllerUID);
+    if (!controller || controller->initialize(&host) != kResultOk)
+        return false;
+    bool opened = false;
+    {
+        OffscreenEditor editor(controller->createView(ViewType::kEditor));
+        controller->setParamNormalized(kParamMainMode, 0.5);
+        opened = editor.view() && editor.attach() == kResultOk && editor.render() == 1;
+        for (int32 y = 0; opened && y < editor.height(); ++y)
+        {
+            for (int32 x = 0; x < editor.width(); ++x)
+                pixels.push_back(editor.pixel(x, y));
+        }
+    }
+    controller->terminate();
+    controller->release();
+    return opened;
+}
+
+// A bundle may be installed anywhere: in a folder whose name has blanks and letters beyond
+// ASCII, the module finds its description, pictures and fonts beside itself as well.
+TEST(EditorModuleElsewhere, ABundleInAFolderWithBlanksAndNonAsciiLettersDrawsTheSame)
+{
+    const fs::path built = fs::u8path(TONQUIL_PLUGIN_PATH).parent_path().parent_path().parent_path();
+    const fs::path base = fs::temp_directory_path()
+                          / ("tonquil-elsewhere-"
+                             + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const fs::path copy = base
+                          / fs::u8path("Plug-ins \xE2\x99\xAB \xC3\x9C"
+                                       "ber Gr\xC3\xB6\xC3\x9F"
+                                       "e")
+                          / "Tonquil.vst3";
+    fs::create_directories(copy);
+    fs::copy(built, copy, fs::copy_options::recursive);
+    const fs::path module = copy / "Contents" / kArchitectureFolder / kModuleFileName;
+
+    // "Plug-ins ♫ Über Größe"
+    std::vector<Rgba> original, elsewhere;
+    ASSERT_TRUE(drawChordPage(TONQUIL_PLUGIN_PATH, original));
+    ASSERT_TRUE(drawChordPage(module.u8string(), elsewhere)) << module.u8string();
+    EXPECT_TRUE(original == elsewhere) << "the copy draws its page as the built bundle does";
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+}
+
+// Loads the module, opens its editor offscreen and draws it, closes it and unloads the
+// module again; without the editor, only loads, enters, leaves and unloads the module.
+void openAndCloseTheEditorOnce(int round, bool withEditor = true)
+{
+    PluginModule module(TONQUIL_PLUGIN_PATH);
+    ASSERT_EQ(module.error(), "");
+    if (!withEditor)
+        return;
+    TestHostApplication host;
+    IEditController* controller = module.create<IEditController>(kWrenfoldControllerUID);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->initialize(&host), kResultOk);
+    {
+        OffscreenEditor editor(controller->createView(ViewType::kEditor));
+        ASSERT_EQ(editor.attach(), kResultOk) << "round " << round;
+        EXPECT_EQ(editor.render(), 1);
+    }
+    controller->terminate();
+    EXPECT_EQ(controller->release(), 0u);
+}
+
 // Hosts unload a plug-in and load it again within one process (a project closed and
-// reopened); the editor's text drawing must survive that.
+// reopened); the editor's text drawing must survive that. On Linux the leak checker of the
+// ASan build sees what is left behind.
 TEST(EditorModuleReload, OpensAfterTheModuleWasUnloadedAndLoadedAgain)
 {
-    for (int round = 0; round < 3; ++round)
+#if defined(_WIN32)
+    // The Windows module carries its drawing libraries: what they make for the editor goes
+    // with it. The C and C++ runtimes that every DLL of this compiler carries keep a little
+    // (their exception pool among it) each time a DLL of theirs is unloaded, and wine starts
+    // a thread of its own: so the rounds with the editor are measured against rounds that
+    // only load, enter, leave and unload the module, after a first round of each.
+    const std::wstring module = std::filesystem::u8path(TONQUIL_PLUGIN_PATH).wstring();
+    struct Growth
     {
-        PluginModule module(TONQUIL_PLUGIN_PATH);
-        ASSERT_EQ(module.error(), "");
-        TestHostApplication host;
-        IEditController* controller = module.create<IEditController>(kWrenfoldControllerUID);
-        ASSERT_NE(controller, nullptr);
-        ASSERT_EQ(controller->initialize(&host), kResultOk);
-        {
-            OffscreenEditor editor(controller->createView(ViewType::kEditor));
-            ASSERT_EQ(editor.attach(), kResultOk) << "round " << round;
-            EXPECT_EQ(editor.render(), 1);
-        }
-        controller->terminate();
-        EXPECT_EQ(controller->release(), 0u);
-    }
+        long long heap;
+        long long handles;
+        long long threads;
+    };
+    const auto growthOfThreeRounds = [](bool withEditor) {
+        openAndCloseTheEditorOnce(0, withEditor);
+        const auto heap = static_cast<long long>(heapBytesInUse());
+        const auto handles = static_cast<long long>(openHandles());
+        const auto threads = static_cast<long long>(threadsOfThisProcess());
+        for (int round = 1; round <= 3; ++round)
+            openAndCloseTheEditorOnce(round, withEditor);
+        return Growth{static_cast<long long>(heapBytesInUse()) - heap,
+                      static_cast<long long>(openHandles()) - handles,
+                      static_cast<long long>(threadsOfThisProcess()) - threads};
+    };
+    const Growth bare = growthOfThreeRounds(false);
+    const Growth edited = growthOfThreeRounds(true);
+    EXPECT_EQ(GetModuleHandleW(module.c_str()), nullptr) << "the module stays loaded";
+    std::printf("over three rounds the heap grew by %lld bytes with the editor, %lld without\n", edited.heap,
+                bare.heap);
+    // What pixman keeps of the drawing routines it picked for the processor, about 1 KB a
+    // load, is the drawing libraries' only leftover; a font left behind would be 100 KB and more.
+    EXPECT_LT(edited.heap - bare.heap, 3 * 4096);
+    EXPECT_LE(edited.handles, bare.handles);
+    EXPECT_LE(edited.threads, bare.threads);
+#else
+    for (int round = 0; round < 3; ++round)
+        openAndCloseTheEditorOnce(round);
+#endif
 }
 
 }  // namespace

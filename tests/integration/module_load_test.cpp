@@ -6,6 +6,7 @@
 #include "recording/take_serialization.h"
 #include "tests/integration/connection_proxy.h"
 #include "tests/support/message_builder.h"
+#include "tests/support/module_library.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"
 #include "tonquil_version.h"
@@ -19,13 +20,11 @@
 
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
+#if !defined(_WIN32)
 #include "tests/support/command_output.h"
 #include "tests/support/missing_tool.h"
 
-#include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -43,55 +42,7 @@ namespace fs = std::filesystem;
 
 using GetFactoryFunc = IPluginFactory* (*)();
 
-#if defined(_WIN32)
-using ModuleEntryFunc = bool (*)();
-using ModuleHandle = HMODULE;
-constexpr const char* kEntryName = "InitDll";
-constexpr const char* kExitName = "ExitDll";
-constexpr const char* kModuleFileName = "Tonquil.vst3";
-constexpr const char* kArchitectureFolder = "x86_64-win";
-
-ModuleHandle openModule(const fs::path& path)
-{
-    return ::LoadLibraryW(path.wstring().c_str());
-}
-void* moduleSymbol(ModuleHandle module, const char* name)
-{
-    return reinterpret_cast<void*>(::GetProcAddress(module, name));
-}
-bool closeModule(ModuleHandle module)
-{
-    return ::FreeLibrary(module) != 0;
-}
-bool enterModule(ModuleEntryFunc entry, ModuleHandle)
-{
-    return entry();
-}
-#else
-using ModuleEntryFunc = bool (*)(void*);
-using ModuleHandle = void*;
-constexpr const char* kEntryName = "ModuleEntry";
-constexpr const char* kExitName = "ModuleExit";
-constexpr const char* kModuleFileName = "Tonquil.so";
-constexpr const char* kArchitectureFolder = "x86_64-linux";
-
-ModuleHandle openModule(const fs::path& path)
-{
-    return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-void* moduleSymbol(ModuleHandle module, const char* name)
-{
-    return ::dlsym(module, name);
-}
-bool closeModule(ModuleHandle module)
-{
-    return ::dlclose(module) == 0;
-}
-bool enterModule(ModuleEntryFunc entry, ModuleHandle module)
-{
-    return entry(module);
-}
-
+#if !defined(_WIN32)
 // On Windows the module's exports are read from its file by the test that follows the
 // Windows tests (tests/integration/windows_module_file_test.sh).
 TEST(Module, ExportsTheModuleInterfaceOnly)
@@ -101,7 +52,6 @@ TEST(Module, ExportsTheModuleInterfaceOnly)
     EXPECT_EQ(symbols, "GetPluginFactory\nModuleEntry\nModuleExit\n");
 }
 #endif
-using ModuleExitFunc = bool (*)();
 
 const fs::path& modulePath()
 {
@@ -117,10 +67,7 @@ TEST(Module, BundleLayout)
     const fs::path contents = module.parent_path().parent_path();
     EXPECT_EQ(contents.filename(), "Contents");
     EXPECT_EQ(contents.parent_path().filename(), "Tonquil.vst3");
-#if !defined(_WIN32)
-    // The Windows form has no editor yet, and so no resources of its own.
-    EXPECT_TRUE(fs::is_directory(contents / "Resources"));
-#endif
+    EXPECT_TRUE(fs::is_regular_file(contents / "Resources" / "editor.uidesc"));
 }
 
 class LoadedModule : public testing::Test
@@ -128,20 +75,19 @@ class LoadedModule : public testing::Test
 protected:
     void SetUp() override
     {
-        handle = openModule(modulePath());
-        ASSERT_TRUE(handle) << modulePath();
-        entry = reinterpret_cast<ModuleEntryFunc>(moduleSymbol(handle, kEntryName));
-        exitModule = reinterpret_cast<ModuleExitFunc>(moduleSymbol(handle, kExitName));
-        getFactory = reinterpret_cast<GetFactoryFunc>(moduleSymbol(handle, "GetPluginFactory"));
-        ASSERT_TRUE(entry && exitModule && getFactory);
-        ASSERT_TRUE(enterModule(entry, handle));
+        std::string error;
+        handle = loadModule(TONQUIL_PLUGIN_PATH, error);
+        ASSERT_TRUE(handle) << modulePath() << ": " << error;
+        getFactory = moduleFunction<GetFactoryFunc>(handle, "GetPluginFactory");
+        ASSERT_TRUE(getFactory);
+        ASSERT_TRUE(enterModule(handle));
     }
     void TearDown() override
     {
         if (handle)
         {
-            EXPECT_TRUE(exitModule());
-            EXPECT_TRUE(closeModule(handle));
+            EXPECT_TRUE(exitModule(handle));
+            EXPECT_TRUE(unloadModule(handle));
         }
     }
 
@@ -162,15 +108,13 @@ protected:
 
     TestHostApplication host;
     ModuleHandle handle = nullptr;
-    ModuleEntryFunc entry = nullptr;
-    ModuleExitFunc exitModule = nullptr;
     GetFactoryFunc getFactory = nullptr;
 };
 
 TEST_F(LoadedModule, ModuleEntryNests)
 {
-    EXPECT_TRUE(enterModule(entry, handle));
-    EXPECT_TRUE(exitModule());
+    EXPECT_TRUE(enterModule(handle));
+    EXPECT_TRUE(exitModule(handle));
     // The fixture's exit is the matching last one; one more would have no entry to close.
 }
 

@@ -23,7 +23,49 @@ tresult PLUGIN_API HostContext::queryInterface(const TUID iid, void** object)
     return kNoInterface;
 }
 
-PluginInstance::PluginInstance(const std::string& modulePath)
+// Stands for one component at the other's connection point, as a host's proxy does.
+class PluginInstance::Relay final : public IConnectionPoint
+{
+public:
+    Relay(IConnectionPoint* target, MessageRewriter* rewriter, bool toController)
+    : target(target)
+    , rewriter(rewriter)
+    , toController(toController)
+    {
+    }
+    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API notify(IMessage* message) override
+    {
+        if (!message)
+            return kInvalidArgument;
+        if (toController)
+            rewriter->toController(message);
+        else
+            rewriter->toProcessor(message);
+        return target->notify(message);
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** object) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, FUnknown::iid)
+            || FUnknownPrivate::iidEqual(iid, IConnectionPoint::iid))
+        {
+            *object = static_cast<IConnectionPoint*>(this);
+            return kResultOk;
+        }
+        *object = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    IConnectionPoint* target;
+    MessageRewriter* rewriter;
+    bool toController;
+};
+
+PluginInstance::PluginInstance(const std::string& modulePath, MessageRewriter* rewriter)
 : module(modulePath)
 {
     if (!module.error().empty())
@@ -47,8 +89,18 @@ PluginInstance::PluginInstance(const std::string& modulePath)
         failure = "the components lack IAudioProcessor or IConnectionPoint";
         return;
     }
-    processorPoint->connect(controllerPoint);
-    controllerPoint->connect(processorPoint);
+    if (rewriter)
+    {
+        relayToController = std::make_unique<Relay>(controllerPoint, rewriter, true);
+        relayToProcessor = std::make_unique<Relay>(processorPoint, rewriter, false);
+        processorPoint->connect(relayToController.get());
+        controllerPoint->connect(relayToProcessor.get());
+    }
+    else
+    {
+        processorPoint->connect(controllerPoint);
+        controllerPoint->connect(processorPoint);
+    }
     edit->setComponentHandler(this);
 
     MemoryStream state;
@@ -76,8 +128,8 @@ PluginInstance::~PluginInstance()
     }
     if (processorPoint && controllerPoint)
     {
-        processorPoint->disconnect(controllerPoint);
-        controllerPoint->disconnect(processorPoint);
+        processorPoint->disconnect(relayToController ? relayToController.get() : controllerPoint);
+        controllerPoint->disconnect(relayToProcessor ? relayToProcessor.get() : processorPoint);
     }
     if (edit)
         edit->setComponentHandler(nullptr);
@@ -97,6 +149,16 @@ PluginInstance::~PluginInstance()
         component->terminate();
         component->release();
     }
+}
+
+void PluginInstance::restartProcessing()
+{
+    if (!active)
+        return;
+    audio->setProcessing(false);
+    component->setActive(false);
+    component->setActive(true);
+    audio->setProcessing(true);
 }
 
 tresult PLUGIN_API PluginInstance::performEdit(ParamID id, ParamValue value)

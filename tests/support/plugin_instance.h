@@ -4,7 +4,8 @@
 // id from the module's factory, initialized with the host's context, connected to each
 // other, the controller told the processor's state, and the processor set up and active.
 // Edits that the controller reports reach the processor as parameter changes of the next
-// block, as a host forwards them.
+// block, as a host forwards them. The messages between the components go straight from one
+// to the other, or through a rewriter of the host's, which may change them on their way.
 
 #include "tests/support/plugin_module.h"
 #include "tests/support/test_host_application.h"
@@ -14,6 +15,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -43,19 +45,33 @@ private:
     TestHostApplication messages;
 };
 
+// Sees each message before the component it is for; any thread the message is sent on.
+class MessageRewriter
+{
+public:
+    virtual ~MessageRewriter() = default;
+    virtual void toController(Steinberg::Vst::IMessage* message) = 0;
+    virtual void toProcessor(Steinberg::Vst::IMessage* message) = 0;
+};
+
 class PluginInstance : public Steinberg::Vst::IComponentHandler
 {
 public:
     static constexpr double kSampleRate = 48000;
     static constexpr Steinberg::int32 kBlockSize = 256;
 
-    explicit PluginInstance(const std::string& modulePath);
+    // The rewriter, when given, outlives the instance.
+    explicit PluginInstance(const std::string& modulePath, MessageRewriter* rewriter = nullptr);
     virtual ~PluginInstance();
 
     bool ok() const { return failure.empty(); }
     const std::string& problem() const { return failure; }
     Steinberg::Vst::IEditController* controller() const { return edit; }
     Steinberg::Vst::IAudioProcessor* processor() const { return audio; }
+
+    // Stops the processor and starts it again, as a host does around a change of its setup:
+    // the processor then stores every event that still waits for its storage thread.
+    void restartProcessing();
 
     // Audio thread: the edits waiting since the last call; never waits for the UI thread.
     std::vector<std::pair<Steinberg::Vst::ParamID, double>> takeEdits();
@@ -71,8 +87,12 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
+    class Relay;
+
     PluginModule module;
     HostContext host;
+    std::unique_ptr<Relay> relayToController;
+    std::unique_ptr<Relay> relayToProcessor;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* edit = nullptr;
     Steinberg::Vst::IAudioProcessor* audio = nullptr;

@@ -1,28 +1,21 @@
 #include "tests/support/plugin_module.h"
 
-#include <dlfcn.h>
+#include "tests/support/module_library.h"
 
 namespace Dravlin::Testing {
 
 namespace {
-using ModuleEntryFunc = bool (*)(void*);
-using ModuleExitFunc = bool (*)();
 using GetFactoryFunc = Steinberg::IPluginFactory* (*)();
 }  // namespace
 
 PluginModule::PluginModule(const std::string& path)
 {
-    handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle = loadModule(path, failure);
     if (!handle)
-    {
-        const char* message = ::dlerror();
-        failure = message ? message : "dlopen failed";
         return;
-    }
-    auto entry = reinterpret_cast<ModuleEntryFunc>(::dlsym(handle, "ModuleEntry"));
-    if (!entry || !entry(handle))
+    if (!enterModule(handle))
     {
-        failure = "ModuleEntry failed";
+        failure = "the module's entry failed";
         return;
     }
     entered = true;
@@ -31,19 +24,16 @@ PluginModule::PluginModule(const std::string& path)
 PluginModule::~PluginModule()
 {
     if (entered)
-    {
-        if (auto exitModule = reinterpret_cast<ModuleExitFunc>(::dlsym(handle, "ModuleExit")))
-            exitModule();
-    }
+        exitModule(handle);
     if (handle)
-        ::dlclose(handle);
+        unloadModule(handle);
 }
 
 Steinberg::IPluginFactory* PluginModule::factory() const
 {
     if (!entered)
         return nullptr;
-    auto getFactory = reinterpret_cast<GetFactoryFunc>(::dlsym(handle, "GetPluginFactory"));
+    const auto getFactory = moduleFunction<GetFactoryFunc>(handle, "GetPluginFactory");
     return getFactory ? getFactory() : nullptr;
 }
 

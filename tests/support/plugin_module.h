@@ -1,7 +1,7 @@
 #pragma once
 
-// The built plug-in loaded as a host loads it: dlopen, ModuleEntry and GetPluginFactory,
-// undone in reverse by the destructor.
+// The built plug-in loaded as a host loads it (tests/support/module_library.h), entered, and
+// its factory asked for, undone in reverse by the destructor.
 
 #include "pluginterfaces/base/ipluginbase.h"
 

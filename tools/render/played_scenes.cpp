@@ -55,7 +55,7 @@ void playNotes(PlayedSession& session, int blocks, int16 firstPitch)
 
 bool renderTakes(const SceneOptions& options)
 {
-    PlayedSession session(options.plugin, options.zoom, options.scale);
+    PlayedSession session(options);
     if (!started(session))
         return false;
     // Five passes over the same bars: every jump back starts a take.
@@ -79,7 +79,7 @@ bool renderTakes(const SceneOptions& options)
 
 bool renderEventKinds(const SceneOptions& options)
 {
-    PlayedSession session(options.plugin, options.zoom, options.scale);
+    PlayedSession session(options);
     if (!started(session))
         return false;
     // Before the project's start. Mapped parameters are read before a block's events, so
@@ -112,7 +112,7 @@ bool renderEventKinds(const SceneOptions& options)
 
 bool renderLongTake(const SceneOptions& options)
 {
-    PlayedSession session(options.plugin, options.zoom, options.scale);
+    PlayedSession session(options);
     if (!started(session))
         return false;
     // 100 000 events: the two start-of-take messages, then 16 notes a block.
@@ -138,7 +138,7 @@ bool renderLongTake(const SceneOptions& options)
 
 bool renderChords(const SceneOptions& options)
 {
-    PlayedSession session(options.plugin, options.zoom, options.scale);
+    PlayedSession session(options);
     if (!started(session))
         return false;
     session.showPage(0.5);

@@ -11,9 +11,12 @@ using namespace Steinberg::Vst;
 
 namespace Dravlin::Rendering {
 
-PlayedSession::PlayedSession(const std::string& pluginPath, double zoom, float contentScale)
-: instance(pluginPath)
+PlayedSession::PlayedSession(const SceneOptions& options)
+: clock(options.takeClock ? std::make_unique<FixedTakeClock>(*options.takeClock) : nullptr)
+, instance(options.plugin, clock.get())
 {
+    const double zoom = options.zoom;
+    const float contentScale = options.scale;
     if (!instance.ok())
     {
         failure = instance.problem();
@@ -72,7 +75,10 @@ void PlayedSession::settle()
 
 void PlayedSession::showPage(double mainMode)
 {
+    instance.restartProcessing();
     instance.controller()->setParamNormalized(kParamMainMode, mainMode);
+    nextBlock.inputParameterChanges().addPoint(kParamMainMode, 0, mainMode);
+    process();
     settle();
 }
 

@@ -7,6 +7,8 @@
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/plugin_instance.h"
 #include "tests/support/process_data_builder.h"
+#include "tools/render/fixed_take_clock.h"
+#include "tools/render/scenes.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +18,7 @@ namespace Dravlin::Rendering {
 class PlayedSession
 {
 public:
-    PlayedSession(const std::string& pluginPath, double zoom, float contentScale);
+    explicit PlayedSession(const SceneOptions& options);
     ~PlayedSession();
     PlayedSession(const PlayedSession&) = delete;
     PlayedSession& operator=(const PlayedSession&) = delete;
@@ -32,11 +34,15 @@ public:
 
     // Runs the UI thread's tasks a few times, as the host's run loop would.
     void settle();
+    // Shows the page on both sides: the controller's parameter, and the processor's in the
+    // next block, as a host forwards an edit. The processor is restarted first, so that the
+    // take list it then sends holds every event played, however far its storage thread got.
     void showPage(double mainMode);
     Testing::OffscreenEditor& editor() { return *view; }
     bool write(const std::string& path);
 
 private:
+    std::unique_ptr<FixedTakeClock> clock;  // before the instance, which uses it
     Testing::PluginInstance instance;
     Testing::ProcessDataBuilder nextBlock{Testing::PluginInstance::kBlockSize};
     std::unique_ptr<Testing::OffscreenEditor> view;

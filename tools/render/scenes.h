@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Dravlin::Rendering {
@@ -11,6 +13,9 @@ struct SceneOptions
     double zoom = 1;
     float scale = 1;
     std::string suffix;  // after each picture's name
+    // When set, the takes are shown as begun at this moment (milliseconds since 1970) and
+    // then every FixedTakeClock::kSpacingMillis, instead of when they were played.
+    std::optional<int64_t> takeClock;
 };
 
 // Each writes its pictures into the out folder and answers false when one could not be made.

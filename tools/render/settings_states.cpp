@@ -1,14 +1,15 @@
 // The settings page in each of its states. The update check asks the maker's server, whose
 // address is fixed in the built plug-in, so this scene runs the controller in this process
-// against a server of its own on this machine, with the bundle's UI description.
+// against the tests' servers on this machine (under wine those of
+// tests/update/loopback_servers.py), with the bundle's UI description.
 
 #include "controller/controller_state.h"
 #include "controller/wrenfold_controller.h"
 #include "platform/module_path.h"
 #include "processor/plugin_ids.h"
-#include "tests/support/http/http_test_server.h"
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/test_host_application.h"
+#include "tests/update/test_servers.h"
 #include "tonquil_version.h"
 #include "tools/render/scenes.h"
 
@@ -42,9 +43,10 @@ protected:
 bool renderSettingsStates(const SceneOptions& options)
 {
     Ui::setResourceFolder(Platform::bundleResourcesFolder(options.plugin));
-    Testing::HttpTestServer server;
-    server.setReply("/same", Testing::textReply(200, kVersionText));
-    server.setReply("/newer", Testing::textReply(200, "1.0.2.0"));
+    Testing::TestServers servers;
+    const std::string missing = servers.url(servers.reply(404, "not here"));
+    const std::string same = servers.url(servers.reply(200, kVersionText));
+    const std::string newer = servers.url(servers.reply(200, "1.0.2.0"));
     Testing::TestHostApplication host;
     auto* controller = new LocalController();
     controller->initialize(&host);
@@ -91,14 +93,14 @@ bool renderSettingsStates(const SceneOptions& options)
         };
 
         write("settings");
-        press(server.url("/missing"));
+        press(missing);
         write("settings-checking");
         finish();
         write("settings-failed");
-        press(server.url("/same"));
+        press(same);
         finish();
         write("settings-up-to-date");
-        press(server.url("/newer"));
+        press(newer);
         finish();
         write("settings-newer");
         editor.remove();

@@ -1,12 +1,52 @@
 #include "ui/drawing/cbitmap.h"
 
+#include "platform/file_read.h"
 #include "ui/drawing/cdrawcontext.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 
 namespace Ui {
+
+namespace {
+
+std::atomic<size_t> liveBitmaps{0};
+
+// Larger files than this are not pictures of an editor.
+constexpr size_t kMaxPngFileBytes = 64 * 1024 * 1024;
+
+struct PngBytes
+{
+    const std::vector<uint8_t>& bytes;
+    size_t position = 0;
+};
+
+cairo_status_t readPngBytes(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* source = static_cast<PngBytes*>(closure);
+    if (length > source->bytes.size() - source->position)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, source->bytes.data() + source->position, length);
+    source->position += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The file is read by its UTF-8 name here, the same way on every system, and cairo decodes
+// the bytes.
+cairo_surface_t* readPng(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!Dravlin::Platform::readFileBytes(path, kMaxPngFileBytes, bytes))
+        return nullptr;
+    PngBytes source{bytes};
+    return cairo_image_surface_create_from_png_stream(readPngBytes, &source);
+}
+
+}  // namespace
 
 SharedPointer<CBitmap> CBitmap::loadPng(const std::vector<File>& files)
 {
@@ -15,7 +55,9 @@ SharedPointer<CBitmap> CBitmap::loadPng(const std::vector<File>& files)
     {
         if (!(file.scale > 0))
             continue;
-        cairo_surface_t* surface = cairo_image_surface_create_from_png(file.path.c_str());
+        cairo_surface_t* surface = readPng(file.path);
+        if (!surface)
+            continue;
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         {
             cairo_surface_destroy(surface);
@@ -35,10 +77,21 @@ SharedPointer<CBitmap> CBitmap::loadPng(const std::vector<File>& files)
     return bitmap;
 }
 
+CBitmap::CBitmap()
+{
+    ++liveBitmaps;
+}
+
 CBitmap::~CBitmap()
 {
     for (const Variant& variant : variants)
         cairo_surface_destroy(variant.surface);
+    --liveBitmaps;
+}
+
+size_t CBitmap::liveCount()
+{
+    return liveBitmaps.load();
 }
 
 const CBitmap::Variant* CBitmap::variantFor(double scaleFactor) const

@@ -42,6 +42,9 @@ public:
     double resolutionFor(double scaleFactor) const;
     size_t resolutionCount() const { return variants.size(); }
 
+    // How many pictures are alive, in any thread.
+    static size_t liveCount();
+
 protected:
     ~CBitmap() override;
 
@@ -52,7 +55,7 @@ private:
         _cairo_surface* surface;
     };
 
-    CBitmap() = default;
+    CBitmap();
     const Variant* variantFor(double scaleFactor) const;
 
     std::vector<Variant> variants;  // ascending scale

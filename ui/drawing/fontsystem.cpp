@@ -2,6 +2,7 @@
 
 #include "platform/file_read.h"
 #include "ui/drawing/cfontdesc.h"
+#include "ui/drawing/drawinglibraries.h"
 #include "ui/drawing/fontface.h"
 
 #include <ft2build.h>
@@ -90,6 +91,7 @@ std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory,
     if (auto existing = systems[key].lock())
         return existing;
 
+    prepareDrawingLibraries();
     std::shared_ptr<FontSystem> system(new FontSystem());
     if (FT_Init_FreeType(&system->library) != 0)
     {
@@ -102,6 +104,17 @@ std::shared_ptr<FontSystem> FontSystem::get(const std::string& fontDirectory,
     system->load(fontDirectory);
     systems[key] = system;
     return system;
+}
+
+bool FontSystem::anyAlive()
+{
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    for (const auto& [key, system] : cache())
+    {
+        if (!system.expired())
+            return true;
+    }
+    return false;
 }
 
 void FontSystem::load(const std::string& fontDirectory)

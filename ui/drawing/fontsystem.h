@@ -44,6 +44,9 @@ public:
     // The families the folder's faces answer to (for tests and diagnostics).
     std::vector<std::string> families() const;
 
+    // Whether anyone holds a font system, in any thread.
+    static bool anyAlive();
+
 private:
     FontSystem() = default;
     void load(const std::string& fontDirectory);

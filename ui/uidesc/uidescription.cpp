@@ -1,5 +1,6 @@
 #include "ui/uidesc/uidescription.h"
 
+#include "platform/file_read.h"
 #include "ui/uidesc/icontroller.h"
 #include "ui/uidesc/uiattributes.h"
 #include "ui/uidesc/viewfactory.h"
@@ -9,8 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace Ui {
 
@@ -21,7 +23,7 @@ namespace {
 // Deeper trees than this are not descriptions anyone writes; they end the recursion.
 constexpr int kMaxDepth = 64;
 // A file larger than this is not a UI description.
-constexpr std::streamoff kMaxFileSize = 16 * 1024 * 1024;
+constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
 
 std::string joinPath(const std::string& directory, const std::string& name)
 {
@@ -86,17 +88,12 @@ struct UIDescription::Document
 
 std::shared_ptr<UIDescription> UIDescription::load(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // Read by its UTF-8 name, which on Windows a narrow stream would take for the ANSI code
+    // page's: a bundle may lie in a folder of any name.
+    std::vector<uint8_t> bytes;
+    if (!Dravlin::Platform::readFileBytes(path, kMaxFileSize, bytes))
         return nullptr;
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    if (length < 0 || length > kMaxFileSize)
-        return nullptr;
-    file.seekg(0);
-    std::string text(static_cast<size_t>(length), '\0');
-    if (!file.read(text.data(), length))
-        return nullptr;
+    const std::string text(bytes.begin(), bytes.end());
     const size_t slash = path.rfind('/');
     return parse(text, slash == std::string::npos ? std::string(".") : path.substr(0, slash));
 }
@@ -144,8 +141,8 @@ std::shared_ptr<UIDescription> UIDescription::parse(const std::string& text, con
             if (!(points > 0 && points < 1000))
                 continue;
             const auto style = font.find("style");
-            document->fonts[name] = makeOwned<CFontDesc>(family->get<std::string>(), points,
-                                                         style == font.end() ? kNormalFace : fontStyleOf(*style));
+            document->fonts[name] = makeOwned<CFontDesc>(
+                family->get<std::string>(), points, style == font.end() ? kNormalFace : fontStyleOf(*style));
         }
     }
     if (const auto it = root.find("control-tags"); it != root.end() && it->is_object())
@@ -328,7 +325,8 @@ CView* UIDescription::createFromNode(const void* nodePointer, IController* contr
             {
                 const size_t begin = item.find_first_not_of(" \t");
                 const size_t end = item.find_last_not_of(" \t");
-                templateNames.push_back(begin == std::string::npos ? "" : item.substr(begin, end - begin + 1));
+                templateNames.push_back(begin == std::string::npos ? ""
+                                                                   : item.substr(begin, end - begin + 1));
             }
             // Only a weak handle: whoever shows these views keeps the description while they
             // live, and a page asked for after that is simply not built. A page continues the

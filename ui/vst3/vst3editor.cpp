@@ -7,8 +7,10 @@
 #include "ui/views/ccontrol.h"
 #include "ui/views/cframe.h"
 #include "ui/views/cviewswitchcontainer.h"
-#include "ui/vst3/hostrunloop.h"
 #include "ui/vst3/parameterbinding.h"
+#if TONQUIL_UI_X11
+#include "ui/vst3/hostrunloop.h"
+#endif
 
 #include "ui/offscreen/offscreenwindow.h"
 
@@ -72,6 +74,7 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString type)
         description = UIDescription::load(resourcePath(uidescFile));
     if (!description || !description->hasTemplate(templateName))
         return kResultFalse;
+#if TONQUIL_UI_X11
     if (platform == PlatformType::X11EmbedWindowID)
     {
         // A window on X11 waits on the host's run loop; without one it cannot open, and
@@ -80,6 +83,7 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString type)
         if (!runLoop)
             return kResultFalse;
     }
+#endif
 
     CView* root = description->createView(templateName, this);
     if (!root)
