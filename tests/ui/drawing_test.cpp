@@ -299,6 +299,75 @@ TEST_F(Pictures, APictureThatDoesNotDecodeDrawsNothing)
     EXPECT_EQ(frame->pixel(5, 5), kBlue);
 }
 
+// At a scale no file matches, a picture on whole device pixels is drawn from a copy resampled
+// once for that scale: it must look as resampling it in place, also after the scale changed
+// and back, and at a place off the pixel grid, where it is resampled in place.
+TEST_F(Pictures, APictureResampledForItsScaleDrawsAsOneResampledInPlace)
+{
+    constexpr int kPixels = 20;  // 10 x 10 points at 2 pixels a point, a gradient to show resampling
+    const std::string path = testing::TempDir() + "gradient2.png";
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+        auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+        const int stride = cairo_image_surface_get_stride(surface) / 4;
+        for (int y = 0; y < kPixels; ++y)
+            for (int x = 0; x < kPixels; ++x)
+                data[y * stride + x] =
+                    0xff000000u | uint32_t(x * 12) << 16 | uint32_t(y * 12) << 8 | (x * y) % 256;
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_write_to_png(surface, path.c_str());
+        cairo_surface_destroy(surface);
+    }
+    SharedPointer<CBitmap> bitmap = CBitmap::loadPng({{2, path}});
+    ASSERT_TRUE(bitmap);
+    cairo_surface_t* pixels = cairo_image_surface_create_from_png(path.c_str());
+
+    struct Case
+    {
+        double zoom;
+        CRect where;
+    } cases[] = {{3, CRect(4, 4, 14, 14)}, {1.5, CRect(4, 4, 14, 14)},  {3, CRect(4, 4, 14, 14)},
+                 {5, CRect(2, 6, 12, 16)}, {1.25, CRect(3, 3, 13, 13)},  // 3.75: off the grid
+                 {1, CRect(4, 4, 14, 14)}};
+    for (const Case& c : cases)
+    {
+        sketch([&](CDrawContext* context, const CRect& r) { bitmap->draw(context, r); }, c.where, c.zoom);
+        const int width = static_cast<int>(std::lround(100 * c.zoom));
+        const int height = static_cast<int>(std::lround(60 * c.zoom));
+        cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(expected);
+        cairo_set_source_rgb(cr, kGrey.red / 255.0, kGrey.green / 255.0, kGrey.blue / 255.0);
+        cairo_paint(cr);
+        cairo_scale(cr, c.zoom, c.zoom);
+        cairo_rectangle(cr, c.where.left, c.where.top, c.where.getWidth(), c.where.getHeight());
+        cairo_clip(cr);
+        cairo_translate(cr, c.where.left, c.where.top);
+        cairo_scale(cr, 0.5, 0.5);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(expected);
+        const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(expected));
+        const int stride = cairo_image_surface_get_stride(expected) / 4;
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t argb = data[y * stride + x];
+                const CColor want(argb >> 16 & 0xff, argb >> 8 & 0xff, argb & 0xff, argb >> 24);
+                const CColor got = frame->pixel(x, y);
+                // Resampling into a copy rounds apart from resampling while compositing by a
+                // level at most; a wrong place, filter or scale differs by many.
+                differing += std::abs(got.red - want.red) > 1 || std::abs(got.green - want.green) > 1
+                             || std::abs(got.blue - want.blue) > 1 || got.alpha != want.alpha;
+            }
+        EXPECT_EQ(differing, 0) << "zoom " << c.zoom;
+        cairo_surface_destroy(expected);
+    }
+    cairo_surface_destroy(pixels);
+}
+
 // Text drawn by itself in a frame of its own, for comparing lines pixel by pixel.
 class Text : public testing::Test
 {

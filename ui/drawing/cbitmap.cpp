@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -92,6 +93,8 @@ CBitmap::~CBitmap()
     {
         if (variant.surface)
             cairo_surface_destroy(variant.surface);
+        if (variant.resampled)
+            cairo_surface_destroy(variant.resampled);
     }
     --liveBitmaps;
 }
@@ -111,6 +114,56 @@ cairo_surface_t* CBitmap::decoded(Variant& variant)
     std::vector<uint8_t>().swap(variant.png);
     return surface;
 }
+
+cairo_surface_t* CBitmap::resampled(Variant& variant, cairo_surface_t* pixels, double ratio)
+{
+    if (variant.resampled && variant.resampledRatio == ratio)
+        return variant.resampled;
+    if (variant.resampled)
+        cairo_surface_destroy(variant.resampled);
+    variant.resampled = nullptr;
+    const int width = static_cast<int>(std::lround(cairo_image_surface_get_width(pixels) * ratio));
+    const int height = static_cast<int>(std::lround(cairo_image_surface_get_height(pixels) * ratio));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    // The same filter as drawing straight from the pixels, so the copy draws the same.
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, ratio, ratio);
+    cairo_set_source_surface(cr, pixels, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    variant.resampled = surface;
+    variant.resampledRatio = ratio;
+    return surface;
+}
+
+namespace {
+
+bool isWhole(double value)
+{
+    return std::abs(value - std::round(value)) < 1e-9;
+}
+
+// The ratio of device pixels to picture pixels when the picture lands on whole device pixels
+// with no turn or stretch of one axis against the other, else 0.
+double wholePixelRatio(const cairo_matrix_t& m, cairo_surface_t* pixels)
+{
+    if (m.xy != 0 || m.yx != 0 || m.xx != m.yy || !(m.xx > 0) || !isWhole(m.x0) || !isWhole(m.y0))
+        return 0;
+    if (!isWhole(cairo_image_surface_get_width(pixels) * m.xx)
+        || !isWhole(cairo_image_surface_get_height(pixels) * m.xx))
+        return 0;
+    return m.xx;
+}
+
+}  // namespace
 
 size_t CBitmap::liveCount()
 {
@@ -151,8 +204,20 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
     cairo_clip(cr);
     cairo_translate(cr, rect.left - offset.x, rect.top - offset.y);
     cairo_scale(cr, 1 / variant->scale, 1 / variant->scale);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    const double ratio = wholePixelRatio(toDevice, surface);
+    cairo_surface_t* copy = ratio > 0 && ratio != 1 ? resampled(*variant, surface, ratio) : nullptr;
+    if (copy)
+    {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, copy, toDevice.x0, toDevice.y0);
+    }
+    else
+    {
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    }
     cairo_paint_with_alpha(cr, std::clamp(alpha * context->getGlobalAlpha(), 0.0f, 1.0f));
     cairo_restore(cr);
 }

@@ -16,7 +16,9 @@ class CDrawContext;
 
 // A picture whose size is in points, held at one or more resolutions; drawing picks the
 // sharpest one the context's scale factor needs. A resolution is decoded when it is first
-// drawn, so an editor pays only for the pictures it shows at the scale it shows them.
+// drawn, so an editor pays only for the pictures it shows at the scale it shows them. Drawn
+// at a scale it has no resolution for, a picture keeps a copy resampled for that scale, so a
+// redraw copies pixels instead of filtering them again.
 class CBitmap : public CBaseObject
 {
 public:
@@ -56,12 +58,18 @@ private:
         double scale;
         std::vector<uint8_t> png;  // until decoded
         _cairo_surface* surface = nullptr;
+        // The pixels resampled to the last device scale this resolution was drawn at without
+        // matching it, so that a frame redrawn at that scale copies them instead of resampling.
+        _cairo_surface* resampled = nullptr;
+        double resampledRatio = 0;
     };
 
     CBitmap();
     const Variant* variantFor(double scaleFactor) const;
     // The variant's pixels, decoded now if they were not yet; null when they cannot be.
     static _cairo_surface* decoded(Variant& variant);
+    // The variant's pixels at ratio device pixels per picture pixel; null when they cannot be.
+    static _cairo_surface* resampled(Variant& variant, _cairo_surface* pixels, double ratio);
 
     std::vector<Variant> variants;  // ascending scale
     CCoord width = 0;
