@@ -121,6 +121,32 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style)
     }
 }
 
+void CDrawContext::fillRectExcept(const CRect& rect, const std::vector<CRect>& covered)
+{
+    applyClip();
+    cairo_new_path(cr);
+    cairo_rectangle(cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
+    const CGraphicsTransform toUser = current.inverse();
+    for (CRect hole : covered)
+    {
+        hole.bound(rect);
+        current.transform(hole);
+        // Only whole pixels: a pixel the covering view paints in part still needs this fill.
+        constexpr double kHair = 1e-6;  // what the transform's rounding leaves of a whole pixel
+        CRect whole(std::ceil(hole.left - kHair), std::ceil(hole.top - kHair), std::floor(hole.right + kHair),
+                    std::floor(hole.bottom + kHair));
+        if (whole.left >= whole.right || whole.top >= whole.bottom)
+            continue;
+        toUser.transform(whole);
+        cairo_rectangle(cr, whole.left, whole.top, whole.getWidth(), whole.getHeight());
+    }
+    // Holes that overlap are filled again where they do, which the covering views paint over.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    setSource(state.fillColor);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 CGraphicsPath* CDrawContext::createRoundRectGraphicsPath(const CRect& rect, CCoord radius)
 {
     auto* path = new CGraphicsPath();

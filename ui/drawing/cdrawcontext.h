@@ -58,6 +58,9 @@ public:
 
     // A stroked rectangle keeps its line inside the rectangle.
     void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked);
+    // Fills rect but for the whole device pixels inside the covered rectangles, which what is
+    // drawn next paints over: the same pixels as filling it all, with less to write.
+    void fillRectExcept(const CRect& rect, const std::vector<CRect>& covered);
 
     CGraphicsPath* createRoundRectGraphicsPath(const CRect& rect, CCoord radius);
     // Strokes are centred on the path.

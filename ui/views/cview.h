@@ -32,6 +32,10 @@ public:
     virtual void draw(CDrawContext* context);
     virtual void drawRect(CDrawContext* context, const CRect& updateRect);
     virtual bool checkUpdate(const CRect& updateRect) const { return updateRect.rectOverlap(size); }
+    // Adds the parts of clip (in the parent's coordinates) that drawing this view covers with
+    // opaque paint, so that what lies beneath need not be painted there. A view that cannot
+    // tell adds nothing.
+    virtual void addOpaqueAreas(std::vector<CRect>& /*areas*/, const CRect& /*clip*/) const {}
     void setBackground(CBitmap* bitmap) { background = bitmap; }
     CBitmap* getBackground() const { return background.get(); }
 

@@ -97,12 +97,49 @@ void CViewContainer::setBackgroundColor(const CColor& color)
     invalid();
 }
 
+namespace {
+
+// More children than this over one background are not worth cutting out one by one.
+constexpr size_t kMaxOpaqueAreas = 32;
+
+}  // namespace
+
+void CViewContainer::addOpaqueAreas(std::vector<CRect>& areas, const CRect& clip) const
+{
+    CRect visible = size;
+    visible.bound(clip);
+    if (visible.isEmpty())
+        return;
+    if (backgroundColor.alpha == 255)
+    {
+        areas.push_back(visible);
+        return;
+    }
+    const CPoint origin = getChildOrigin();
+    const CRect inner = CRect(visible).offset(-origin.x, -origin.y);
+    const size_t first = areas.size();
+    for (const CView* child : children)
+    {
+        if (child->isVisible() && areas.size() < kMaxOpaqueAreas)
+            child->addOpaqueAreas(areas, inner);
+    }
+    for (size_t i = first; i < areas.size(); ++i)
+        areas[i].offset(origin.x, origin.y);
+}
+
 void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& rect)
 {
     if (backgroundColor.alpha > 0)
     {
+        // Every child draws after the background, so what an opaque one covers stays unpainted.
+        std::vector<CRect> covered;
+        for (const CView* child : children)
+        {
+            if (child->isVisible() && covered.size() < kMaxOpaqueAreas)
+                child->addOpaqueAreas(covered, rect);
+        }
         context->setFillColor(backgroundColor);
-        context->drawRect(rect, kDrawFilled);
+        context->fillRectExcept(rect, covered);
     }
     if (CBitmap* bitmap = getBackground())
         bitmap->draw(context, CRect(0, 0, size.getWidth(), size.getHeight()));

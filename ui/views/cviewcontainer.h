@@ -34,8 +34,11 @@ public:
     const CColor& getBackgroundColor() const { return backgroundColor; }
 
     void drawRect(CDrawContext* context, const CRect& updateRect) override;
-    // Paints the background; rect is in the container's own coordinates.
+    // Paints the background; rect is in the container's own coordinates. Where an opaque child
+    // will paint over it, the background is left out.
     virtual void drawBackgroundRect(CDrawContext* context, const CRect& rect);
+    // An opaque background covers the whole container; else its children tell.
+    void addOpaqueAreas(std::vector<CRect>& areas, const CRect& clip) const override;
 
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
