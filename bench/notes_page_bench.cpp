@@ -3,7 +3,7 @@
 // lays it out, with the bundle's pictures and fonts, in an offscreen frame.
 
 #include "controller/wrenfold_controller.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 #include "tests/ui/offscreen_frame.h"
 #include "ui/drawing/cbitmap.h"
 #include "ui/views/cviewcontainer.h"

@@ -3,7 +3,7 @@
 // and the processor time the editor takes while open and idle for ten seconds.
 
 #include "controller/wrenfold_controller.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tests/support/x11/xvfb_server.h"

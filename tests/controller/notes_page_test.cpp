@@ -6,7 +6,7 @@
 #include "analysis/note_names.h"
 #include "editor/note_detail_row.h"
 #include "processor/plugin_ids.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 #include "ui/offscreen/offscreenplatformframe.h"
 #include "ui/views/cframe.h"
 #include "ui/views/cviewcontainer.h"

@@ -2,7 +2,7 @@
 
 #include "controller/wrenfold_controller.h"
 #include "editor/wrenfold_editor.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 #include "ui/uidesc/resourcefolder.h"
 
 #include "base/source/fstreamer.h"

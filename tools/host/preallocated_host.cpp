@@ -1,4 +1,4 @@
-#include "tests/support/preallocated_host.h"
+#include "tools/host/preallocated_host.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tests/support/plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
 #include "processor/plugin_ids.h"
 
