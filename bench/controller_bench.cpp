@@ -4,7 +4,7 @@
 
 #include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
-#include "tests/support/controller_with_editor.h"
+#include "tools/host/controller_with_editor.h"
 
 #include <benchmark/benchmark.h>
 

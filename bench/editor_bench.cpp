@@ -3,7 +3,7 @@
 
 #include "controller/wrenfold_controller.h"
 #include "editor/wrenfold_editor.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 #include "ui/offscreen/offscreenplatformframe.h"
 #include "ui/uidesc/resourcefolder.h"
 #include "ui/views/cframe.h"
@@ -116,9 +116,11 @@ void BM_OneLabelChanged(benchmark::State& state)
         benchmark::DoNotOptimize(open.platform().render());
     }
     state.counters["rects_per_frame"] =
-        static_cast<double>(open.editor->getFrame()->getDrawnRectCount() - before) / static_cast<double>(frames);
+        static_cast<double>(open.editor->getFrame()->getDrawnRectCount() - before)
+        / static_cast<double>(frames);
     state.counters["label_area_share"] =
-        label->getWidth() * label->getHeight() / (open.editor->getFrame()->getWidth() * open.editor->getFrame()->getHeight());
+        label->getWidth() * label->getHeight()
+        / (open.editor->getFrame()->getWidth() * open.editor->getFrame()->getHeight());
 }
 BENCHMARK(BM_OneLabelChanged)->Unit(benchmark::kMicrosecond);
 

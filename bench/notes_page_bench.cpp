@@ -2,8 +2,8 @@
 // after every block with a note on or off. The page is laid out as the editor's description
 // lays it out, with the bundle's pictures and fonts, in an offscreen frame.
 
-#include "controller/wrenfold_controller.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/notes_page_controller.h"
+#include "tools/host/test_host_application.h"
 #include "tests/ui/offscreen_frame.h"
 #include "ui/drawing/cbitmap.h"
 #include "ui/views/cviewcontainer.h"
@@ -17,19 +17,6 @@ namespace {
 
 using namespace Dravlin;
 using Ui::CRect;
-
-class PageController : public WrenfoldController
-{
-public:
-    using WrenfoldController::blackKeyViews;
-    using WrenfoldController::chordDetailsFont;
-    using WrenfoldController::chordHeaderFont;
-    using WrenfoldController::chordNameFont;
-    using WrenfoldController::chordsScalesContainer;
-    using WrenfoldController::keyboardBgView;
-    using WrenfoldController::keyboardBitmaps;
-    using WrenfoldController::whiteKeyViews;
-};
 
 Ui::SharedPointer<Ui::CBitmap> picture(const std::string& name)
 {
@@ -52,7 +39,7 @@ struct ChordPage
     {
         frame->setFontSystem(Ui::FontSystem::get(TONQUIL_TEST_FONT_DIR, {{"sans-serif", "Inter"}}));
         frame->setBackgroundColor(Ui::CColor(14, 14, 16));
-        controller = new PageController();
+        controller = new Testing::NotesPageController();
         controller->initialize(&host);
 
         auto* container = new Ui::CViewContainer(CRect(0, 8, 640, 316));
@@ -111,7 +98,7 @@ struct ChordPage
 
     Dravlin::Testing::TestHostApplication host;
     Ui::Testing::OffscreenFrame frame;
-    PageController* controller = nullptr;
+    Testing::NotesPageController* controller = nullptr;
 };
 
 // Arg 0: the same C major triad again and again (the overlays stay as they are); arg 1: C

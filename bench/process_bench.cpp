@@ -6,13 +6,13 @@
 #include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "processor/wrenfold_processor.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/fixed_event_list.h"
-#include "tests/support/message_builder.h"
-#include "tests/support/null_peer.h"
-#include "tests/support/preallocated_host.h"
-#include "tests/support/process_data_builder.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/allocation_counter.h"
+#include "tools/host/fixed_event_list.h"
+#include "tools/host/message_builder.h"
+#include "tools/host/null_peer.h"
+#include "tools/host/preallocated_host.h"
+#include "tools/host/process_data_builder.h"
+#include "tools/host/test_host_application.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,8 @@
 // and the processor time the editor takes while open and idle for ten seconds.
 
 #include "controller/wrenfold_controller.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/stored_zoom.h"
+#include "tools/host/test_host_application.h"
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tests/support/x11/xvfb_server.h"
@@ -13,9 +14,6 @@
 #include "ui/views/cframe.h"
 #include "ui/vst3/vst3editor.h"
 #include "ui/x11/x11platformframe.h"
-
-#include "base/source/fstreamer.h"
-#include "public.sdk/source/common/memorystream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,12 +44,7 @@ struct OpenWindow
         Ui::setResourceFolder(TONQUIL_RESOURCES_DIR);
         controller = new WrenfoldController();
         controller->initialize(&host);
-        MemoryStream stream;
-        IBStreamer writer(&stream, kLittleEndian);
-        writer.writeInt32(1);
-        writer.writeDouble(zoom);
-        stream.seek(0, IBStream::kIBSeekSet, nullptr);
-        controller->setState(&stream);
+        Testing::setStoredZoom(*controller, zoom);
         window = std::make_unique<TestHost::EditorWindow>(*display, runLoop);
         opened = window->open(controller, 1);
         if (opened)

@@ -1,7 +1,7 @@
 // Its own test program: the allocation counter replaces the global allocation functions.
 #include "analysis/note_state.h"
 #include "tests/analysis/held_flags.h"
-#include "tests/support/allocation_counter.h"
+#include "tools/host/allocation_counter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "controller/wrenfold_controller.h"
 #include "processor/plugin_ids.h"
 #include "tests/support/tchar_text.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstnoteexpression.h"

@@ -9,9 +9,9 @@
 #include "editor/summary_row_view.h"
 #include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
-#include "tests/support/message_builder.h"
+#include "tools/host/message_builder.h"
 #include "tests/support/recording_peer.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 
 #include "ui/offscreen/offscreenwindow.h"
 #include "ui/tasks/tasks.h"

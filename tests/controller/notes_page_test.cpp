@@ -1,12 +1,11 @@
 // The chord and scale page, refreshed directly on views the test wires into the controller.
 
-#include "controller/wrenfold_controller.h"
-
 #include "analysis/chord_type_names.h"
 #include "analysis/note_names.h"
 #include "editor/note_detail_row.h"
 #include "processor/plugin_ids.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/notes_page_controller.h"
+#include "tools/host/test_host_application.h"
 #include "ui/offscreen/offscreenplatformframe.h"
 #include "ui/views/cframe.h"
 #include "ui/views/cviewcontainer.h"
@@ -21,20 +20,6 @@ namespace Dravlin::Testing {
 namespace {
 
 using Ui::CRect;
-
-// The controller with the members the view wiring fills in made reachable.
-class PageController : public WrenfoldController
-{
-public:
-    using WrenfoldController::blackKeyViews;
-    using WrenfoldController::chordDetailsFont;
-    using WrenfoldController::chordHeaderFont;
-    using WrenfoldController::chordNameFont;
-    using WrenfoldController::chordsScalesContainer;
-    using WrenfoldController::keyboardBgView;
-    using WrenfoldController::keyboardBitmaps;
-    using WrenfoldController::whiteKeyViews;
-};
 
 // A key overlay that counts how often it is shown or hidden.
 class Overlay : public Ui::CView
@@ -92,7 +77,7 @@ class NotesPage : public testing::Test
 protected:
     void SetUp() override
     {
-        controller = new PageController();
+        controller = new NotesPageController();
         ASSERT_EQ(controller->initialize(&host), Steinberg::kResultOk);
         // In an open frame, so that what the page invalidates can be seen.
         frame = new Ui::CFrame(CRect(0, 0, 640, 478));
@@ -185,7 +170,7 @@ protected:
     }
 
     TestHostApplication host;
-    PageController* controller = nullptr;
+    NotesPageController* controller = nullptr;
     Ui::CFrame* frame = nullptr;
     Ui::CViewContainer* container = nullptr;
     Ui::CViewContainer* background = nullptr;

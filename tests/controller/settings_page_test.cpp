@@ -3,23 +3,19 @@
 
 #include "tests/controller/editor_controller_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/stand_in_opener.h"
 #include "tests/support/wait_until.h"
 #include "tonquil_version.h"
 #include "update/server_hosts.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 using namespace Steinberg;
 
 namespace Dravlin::Testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A version newer than the product's own, whatever that is.
 const std::string kNewerVersion = std::to_string(kVersionMajor + 1) + ".0.0.0";
@@ -162,52 +158,9 @@ TEST_F(SettingsPage, AReleasedControllerDoesNotWaitForAStalledCheck)
     finishChecks();
 }
 
-// A stand-in for xdg-open on the PATH that notes the address it was given.
-class FakeOpener
-{
-public:
-    FakeOpener()
-    {
-        std::string pattern = (fs::path(testing::TempDir()) / "tonquil-settings-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        bin = pattern;
-        record = bin / "opened.txt";
-        std::ofstream(bin / "xdg-open")
-            << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record.string() << "'\n";
-        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-        if (const char* path = std::getenv("PATH"))
-            oldPath = path;
-        ::setenv("PATH", bin.c_str(), 1);
-    }
-    ~FakeOpener()
-    {
-        ::setenv("PATH", oldPath.c_str(), 1);
-        fs::remove_all(bin);
-    }
-
-    // The addresses opened so far, once `count` of them arrived (or after a time-out).
-    std::vector<std::string> opened(size_t count) const
-    {
-        std::vector<std::string> lines;
-        waitUntil([&] {
-            lines.clear();
-            std::ifstream in(record);
-            for (std::string line; std::getline(in, line);)
-                lines.push_back(line);
-            return lines.size() >= count;
-        });
-        return lines;
-    }
-
-private:
-    fs::path bin;
-    fs::path record;
-    std::string oldPath;
-};
-
 TEST_F(SettingsPage, ButtonsOpenTheMakersPages)
 {
-    FakeOpener opener;
+    StandInOpener opener;
     press(controller->btnRight);
     press(controller->btnBottomLeft);
     server.setReply("/newer", textReply(200, kNewerVersion));

@@ -2,7 +2,8 @@
 
 #include "controller/wrenfold_controller.h"
 #include "editor/wrenfold_editor.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/stored_zoom.h"
+#include "tools/host/test_host_application.h"
 #include "ui/uidesc/resourcefolder.h"
 
 #include "base/source/fstreamer.h"
@@ -32,15 +33,7 @@ protected:
         Ui::setResourceFolder({});
     }
 
-    Steinberg::tresult setStoredZoom(double zoom)
-    {
-        Steinberg::MemoryStream stream;
-        Steinberg::IBStreamer writer(&stream, kLittleEndian);
-        writer.writeInt32(1);
-        writer.writeDouble(zoom);
-        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
-        return controller->setState(&stream);
-    }
+    Steinberg::tresult setStoredZoom(double zoom) { return Testing::setStoredZoom(*controller, zoom); }
 
     double storedZoom()
     {

@@ -4,7 +4,7 @@
 #include "editor/event_cell_text.h"
 #include "editor/single_event_table_delegate.h"
 #include "tests/editor/view_drawing.h"
-#include "tests/support/allocation_counter.h"
+#include "tools/host/allocation_counter.h"
 #include "ui/views/cview.h"
 
 #include <gtest/gtest.h>

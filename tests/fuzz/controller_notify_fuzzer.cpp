@@ -3,7 +3,7 @@
 // the pages that show it.
 
 #include "processor/plugin_ids.h"
-#include "tests/support/controller_with_editor.h"
+#include "tools/host/controller_with_editor.h"
 
 #include <string>
 

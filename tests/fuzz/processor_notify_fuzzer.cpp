@@ -4,10 +4,10 @@
 
 #include "processor/plugin_ids.h"
 #include "processor/wrenfold_processor.h"
-#include "tests/support/null_peer.h"
-#include "tests/support/process_data_builder.h"
-#include "tests/support/test_host_application.h"
-#include "tests/support/test_message.h"
+#include "tools/host/null_peer.h"
+#include "tools/host/process_data_builder.h"
+#include "tools/host/test_host_application.h"
+#include "tools/host/test_message.h"
 
 #include <cstring>
 #include <filesystem>

@@ -3,10 +3,10 @@
 // parameter through the component handler.
 
 #include "processor/plugin_ids.h"
-#include "tests/support/module_library.h"
-#include "tests/support/offscreen_editor.h"
-#include "tests/support/plugin_module.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/module_library.h"
+#include "tools/host/offscreen_editor.h"
+#include "tools/host/plugin_module.h"
+#include "tools/host/test_host_application.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"

@@ -5,11 +5,13 @@
 #include "processor/plugin_ids.h"
 #include "tests/integration/connection_proxy.h"
 #include "tests/support/command_output.h"
-#include "tests/support/event_list.h"
-#include "tests/support/offscreen_editor.h"
-#include "tests/support/plugin_module.h"
-#include "tests/support/process_data_builder.h"
-#include "tests/support/test_host_application.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_folder.h"
+#include "tools/host/event_list.h"
+#include "tools/host/offscreen_editor.h"
+#include "tools/host/plugin_module.h"
+#include "tools/host/process_data_builder.h"
+#include "tools/host/test_host_application.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -41,11 +43,8 @@ protected:
     {
         // Drag-out files go to a temporary folder whose name needs quoting and UTF-8, one of
         // this test's own (the tests run in parallel processes).
-        std::string pattern =
-            (fs::path(testing::TempDir()) / "tonquil drag \xc3\xa9t\xc3\xa9 XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        tmp = pattern;
-        ::setenv("TMPDIR", tmp.c_str(), 1);
+        tmp.emplace("tonquil drag \xc3\xa9t\xc3\xa9");
+        tmpdir.emplace("TMPDIR", tmp->path().string());
 
         ASSERT_EQ(module.error(), "");
         component = module.create<IComponent>(kWrenfoldProcessorUID);
@@ -86,8 +85,8 @@ protected:
         controllerPoint = nullptr;
         EXPECT_EQ(controller->release(), 0u);
         EXPECT_EQ(component->release(), 0u);
-        ::unsetenv("TMPDIR");
-        fs::remove_all(tmp);
+        tmpdir.reset();
+        tmp.reset();
     }
 
     // The audio thread: blocks of the transport rolling with a few notes in each.
@@ -107,7 +106,8 @@ protected:
         audio.join();
     }
 
-    fs::path tmp;
+    std::optional<Testing::TempFolder> tmp;
+    std::optional<Testing::ScopedEnvironment> tmpdir;
     PluginModule module{TONQUIL_PLUGIN_PATH};
     TestHostApplication host;
     IComponent* component = nullptr;
@@ -139,7 +139,7 @@ TEST_P(EditorPages, ATakeDragsOutAsAMidiFile)
     EXPECT_EQ(drag.bytes.back(), 0) << "with its terminating zero";
     const std::string path(reinterpret_cast<const char*>(drag.bytes.data()));
     EXPECT_TRUE(drag.fileExisted) << "the file is there before the drag starts";
-    EXPECT_EQ(fs::path(path).parent_path(), tmp) << "in the temporary folder, by its UTF-8 name";
+    EXPECT_EQ(fs::path(path).parent_path(), tmp->path()) << "in the temporary folder, by its UTF-8 name";
     const std::string csv = commandOutput("midicsv '" + path + "'");
     const auto count = [&csv](const std::string& what) {
         int found = 0;

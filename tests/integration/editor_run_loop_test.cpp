@@ -2,7 +2,7 @@
 // gives everything back when removed, opens again, and two plug-in instances show their
 // editors side by side, each drawing and clicked on its own.
 
-#include "tests/support/plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tests/support/x11/xvfb_suite.h"
@@ -10,7 +10,6 @@
 #include "tools/test-host/host_run_loop.h"
 
 #include <gtest/gtest.h>
-
 
 #include <memory>
 

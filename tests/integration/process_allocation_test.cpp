@@ -7,11 +7,12 @@
 
 #include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/fixed_event_list.h"
-#include "tests/support/plugin_module.h"
-#include "tests/support/preallocated_host.h"
-#include "tests/support/process_data_builder.h"
+#include "tools/host/allocation_counter.h"
+#include "tools/host/fixed_event_list.h"
+#include "tools/host/null_peer.h"
+#include "tools/host/plugin_module.h"
+#include "tools/host/preallocated_host.h"
+#include "tools/host/process_data_builder.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -42,7 +43,7 @@ constexpr auto kBlockPeriod = std::chrono::microseconds(500);
 
 // Stands in for the host's side of the connection: counts the messages by kind and keeps
 // the latest payloads in buffers of its own, allocating nothing.
-class PayloadPeer : public IConnectionPoint
+class PayloadPeer : public NullPeer
 {
 public:
     tresult PLUGIN_API notify(IMessage* message) override
@@ -76,15 +77,6 @@ public:
         }
         return kResultOk;
     }
-    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
 
     std::array<uint8_t, 128> notes{};
     std::array<uint8_t, kSummaryRowSize * 5> rows{};

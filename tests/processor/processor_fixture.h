@@ -6,10 +6,10 @@
 #include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "processor/wrenfold_processor.h"
-#include "tests/support/message_builder.h"
-#include "tests/support/process_data_builder.h"
+#include "tools/host/message_builder.h"
+#include "tools/host/process_data_builder.h"
 #include "tests/support/recording_peer.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "tests/processor/processor_fixture.h"
 #include "tests/processor/processor_test_access.h"
-#include "tests/support/null_peer.h"
+#include "tools/host/null_peer.h"
 
 #include <algorithm>
 #include <array>

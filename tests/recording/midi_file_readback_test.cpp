@@ -6,6 +6,7 @@
 #include "recording/take_store.h"
 #include "tests/recording/midi_file_test_support.h"
 #include "tests/support/missing_tool.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,24 +34,6 @@ namespace {
 using namespace MidiFileTest;
 using Testing::findOnPath;
 using Bytes = std::vector<uint8_t>;
-
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tonquil-midi-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
 
 // Runs the program (no shell) with its standard output going to outputPath; gives the exit
 // status, or -1 when it could not be started or did not exit normally.
@@ -149,11 +132,9 @@ std::vector<std::string> midoDump(const std::vector<Expected>& messages)
 class MidiFileReadBack : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_FALSE(dir.path.empty()); }
-
     std::filesystem::path save(const std::vector<RecordedEvent>& events)
     {
-        const auto path = dir.path / "take.mid";
+        const auto path = dir.path() / "take.mid";
         EXPECT_TRUE(Platform::writeFileBytes(path.string(), TakeStore::writeMidiFile(events)));
         return path;
     }
@@ -165,7 +146,7 @@ protected:
         if (midicsv.empty())
             return false;
         std::string output;
-        EXPECT_EQ(runTool({midicsv, file.string()}, dir.path / "midicsv.out", output), 0);
+        EXPECT_EQ(runTool({midicsv, file.string()}, dir.path() / "midicsv.out", output), 0);
         lines = linesOf(output);
         return true;
     }
@@ -176,7 +157,8 @@ protected:
         if (python.empty())
             return false;
         std::string output;
-        const int status = runTool({python, TONQUIL_MIDO_DUMP, file.string()}, dir.path / "mido.out", output);
+        const int status =
+            runTool({python, TONQUIL_MIDO_DUMP, file.string()}, dir.path() / "mido.out", output);
         if (status == 77)
             return false;
         EXPECT_EQ(status, 0);
@@ -184,7 +166,7 @@ protected:
         return true;
     }
 
-    TempDir dir;
+    Testing::TempFolder dir{"tonquil-midi"};
 };
 
 // A take as recorded, with everything a player produces, and what the file must hold.

@@ -7,7 +7,7 @@
 // and back again on the controller's requests, so that the editor shows the same times in
 // every run on every system.
 
-#include "tests/support/plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,7 +1,7 @@
 // The scenes that play into the built plug-in and show what its editor made of it.
 
 #include "processor/plugin_ids.h"
-#include "tests/support/event_list.h"
+#include "tools/host/event_list.h"
 #include "tools/render/played_session.h"
 #include "tools/render/scenes.h"
 

@@ -1,10 +1,9 @@
 #include "tools/render/played_session.h"
 
 #include "processor/plugin_ids.h"
+#include "tools/host/stored_zoom.h"
 
-#include "base/source/fstreamer.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
-#include "public.sdk/source/common/memorystream.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -29,12 +28,7 @@ PlayedSession::PlayedSession(const SceneOptions& options)
         .setProjectTimeMusic(0);
 
     IEditController* controller = instance.controller();
-    MemoryStream state;
-    IBStreamer writer(&state, kLittleEndian);
-    writer.writeInt32(1);
-    writer.writeDouble(zoom);
-    state.seek(0, IBStream::kIBSeekSet, nullptr);
-    controller->setState(&state);
+    Testing::setStoredZoom(*controller, zoom);
     view = std::make_unique<Testing::OffscreenEditor>(controller->createView(ViewType::kEditor));
     if (!view->view())
     {

@@ -4,9 +4,9 @@
 // set up and active), the transport and notes played block by block, and the editor open
 // offscreen, so that its pages show what was played.
 
-#include "tests/support/offscreen_editor.h"
-#include "tests/support/plugin_instance.h"
-#include "tests/support/process_data_builder.h"
+#include "tools/host/offscreen_editor.h"
+#include "tools/host/plugin_instance.h"
+#include "tools/host/process_data_builder.h"
 #include "tools/render/fixed_take_clock.h"
 #include "tools/render/scenes.h"
 

@@ -3,12 +3,12 @@
 // against the tests' servers on this machine (under wine those of
 // tests/update/loopback_servers.py), with the bundle's UI description.
 
-#include "controller/controller_state.h"
 #include "controller/wrenfold_controller.h"
 #include "platform/module_path.h"
 #include "processor/plugin_ids.h"
-#include "tests/support/offscreen_editor.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/offscreen_editor.h"
+#include "tools/host/stored_zoom.h"
+#include "tools/host/test_host_application.h"
 #include "tests/update/test_servers.h"
 #include "tonquil_version.h"
 #include "tools/render/scenes.h"
@@ -18,7 +18,6 @@
 #include "ui/views/ctextbutton.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
-#include "public.sdk/source/common/memorystream.h"
 
 #include <cstdio>
 
@@ -51,10 +50,7 @@ bool renderSettingsStates(const SceneOptions& options)
     auto* controller = new LocalController();
     controller->initialize(&host);
     // The zoom reaches the editor as a host hands it over: in the controller's state.
-    MemoryStream state;
-    writeControllerState(&state, options.zoom);
-    state.seek(0, IBStream::kIBSeekSet, nullptr);
-    controller->setState(&state);
+    Testing::setStoredZoom(*controller, options.zoom);
     bool ok = true;
     {
         Testing::OffscreenEditor editor(controller->createView("editor"));

@@ -1,6 +1,6 @@
 #include "tools/test-host/audio_thread.h"
 
-#include "tests/support/process_data_builder.h"
+#include "tools/host/process_data_builder.h"
 
 #include <chrono>
 

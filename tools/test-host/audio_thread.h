@@ -4,7 +4,7 @@
 // 48 kHz with a rolling transport at 120 BPM, and a generated pattern of chords, one a beat
 // (C, A minor, F, G), each held for most of its beat.
 
-#include "tests/support/plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
 #include <atomic>
 #include <thread>

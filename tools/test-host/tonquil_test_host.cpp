@@ -13,7 +13,7 @@
 // "cycle N" opens and closes the editor N times and answers what it left: file descriptors,
 // windows, run loop handlers and shared memory segments, each before and after.
 
-#include "tests/support/plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tools/test-host/audio_thread.h"

@@ -1,4 +1,4 @@
-#include "tests/support/offscreen_editor.h"
+#include "tools/host/offscreen_editor.h"
 
 #include <cairo.h>
 
@@ -44,8 +44,8 @@ int32_t OffscreenEditor::render()
         return -1;
     window.getPixelSize(window.window, &pictureWidth, &pictureHeight);
     pixels.assign(static_cast<size_t>(pictureWidth) * static_cast<size_t>(pictureHeight), 0);
-    return window.render(window.window, reinterpret_cast<uint8_t*>(pixels.data()), pictureWidth, pictureHeight,
-                         pictureWidth * 4);
+    return window.render(window.window, reinterpret_cast<uint8_t*>(pixels.data()), pictureWidth,
+                         pictureHeight, pictureWidth * 4);
 }
 
 Rgba OffscreenEditor::pixel(int32_t x, int32_t y) const
@@ -65,8 +65,8 @@ bool OffscreenEditor::writePng(const std::string& path) const
     if (pixels.empty())
         return false;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels.data())), CAIRO_FORMAT_ARGB32, pictureWidth,
-        pictureHeight, pictureWidth * 4);
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels.data())), CAIRO_FORMAT_ARGB32,
+        pictureWidth, pictureHeight, pictureWidth * 4);
     const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return written;

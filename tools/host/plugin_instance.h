@@ -7,8 +7,8 @@
 // block, as a host forwards them. The messages between the components go straight from one
 // to the other, or through a rewriter of the host's, which may change them on their way.
 
-#include "tests/support/plugin_module.h"
-#include "tests/support/test_host_application.h"
+#include "tools/host/plugin_module.h"
+#include "tools/host/test_host_application.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"

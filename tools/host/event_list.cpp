@@ -1,4 +1,4 @@
-#include "tests/support/event_list.h"
+#include "tools/host/event_list.h"
 
 namespace Dravlin::Testing {
 

@@ -1,4 +1,4 @@
-#include "tests/support/test_message.h"
+#include "tools/host/test_message.h"
 
 #include <algorithm>
 #include <utility>

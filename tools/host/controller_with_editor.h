@@ -5,9 +5,9 @@
 // and its pages in a loop (benchmarks, fuzzers).
 
 #include "controller/wrenfold_controller.h"
-#include "tests/support/null_peer.h"
-#include "tests/support/test_host_application.h"
-#include "tests/support/test_message.h"
+#include "tools/host/null_peer.h"
+#include "tools/host/test_host_application.h"
+#include "tools/host/test_message.h"
 
 #include "ui/offscreen/offscreenwindow.h"
 #include "ui/tasks/tasks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// A host's event list for tests: the events of one block, in the order added.
+// A host's event list: the events of one block, in the order added.
 
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstnoteexpression.h"

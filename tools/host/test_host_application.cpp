@@ -1,4 +1,4 @@
-#include "tests/support/test_host_application.h"
+#include "tools/host/test_host_application.h"
 
 namespace Dravlin::Testing {
 

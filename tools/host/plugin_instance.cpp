@@ -1,6 +1,7 @@
-#include "tests/support/plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
 #include "processor/plugin_ids.h"
+#include "tools/host/uncounted_interface.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -11,16 +12,7 @@ namespace Dravlin::Testing {
 
 tresult PLUGIN_API HostContext::queryInterface(const TUID iid, void** object)
 {
-    if (!object)
-        return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid)
-        || FUnknownPrivate::iidEqual(iid, IHostApplication::iid))
-    {
-        *object = static_cast<IHostApplication*>(this);
-        return kResultOk;
-    }
-    *object = nullptr;
-    return kNoInterface;
+    return queryUncounted<IHostApplication>(this, iid, object);
 }
 
 // Stands for one component at the other's connection point, as a host's proxy does.
@@ -47,14 +39,7 @@ public:
     }
     tresult PLUGIN_API queryInterface(const TUID iid, void** object) override
     {
-        if (FUnknownPrivate::iidEqual(iid, FUnknown::iid)
-            || FUnknownPrivate::iidEqual(iid, IConnectionPoint::iid))
-        {
-            *object = static_cast<IConnectionPoint*>(this);
-            return kResultOk;
-        }
-        *object = nullptr;
-        return kNoInterface;
+        return queryUncounted<IConnectionPoint>(this, iid, object);
     }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
@@ -179,16 +164,7 @@ std::vector<std::pair<ParamID, double>> PluginInstance::takeEdits()
 
 tresult PLUGIN_API PluginInstance::queryInterface(const TUID iid, void** object)
 {
-    if (!object)
-        return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid)
-        || FUnknownPrivate::iidEqual(iid, IComponentHandler::iid))
-    {
-        *object = static_cast<IComponentHandler*>(this);
-        return kResultOk;
-    }
-    *object = nullptr;
-    return kNoInterface;
+    return queryUncounted<IComponentHandler>(this, iid, object);
 }
 
 }  // namespace Dravlin::Testing

@@ -1,5 +1,5 @@
 // Replaces the global allocation functions, so that a test can count what its code allocates.
-#include "tests/support/allocation_counter.h"
+#include "tools/host/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-// For a test program that links tonquil_allocation_counter, which replaces the global
-// allocation functions to count every call to operator new in the process, and every call
-// of each thread to operator new and to operator delete with a block to free. A plug-in
+// For a program (a test, a benchmark) that links tonquil_allocation_counter, which replaces
+// the global allocation functions to count every call to operator new in the process, and
+// every call of each thread to operator new and to operator delete with a block to free. A plug-in
 // module loaded into the program calls them too (its own C++ runtime is the program's).
 
 namespace Dravlin::Testing {

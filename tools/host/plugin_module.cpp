@@ -1,6 +1,6 @@
-#include "tests/support/plugin_module.h"
+#include "tools/host/plugin_module.h"
 
-#include "tests/support/module_library.h"
+#include "tools/host/module_library.h"
 
 namespace Dravlin::Testing {
 

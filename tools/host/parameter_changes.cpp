@@ -1,4 +1,4 @@
-#include "tests/support/parameter_changes.h"
+#include "tools/host/parameter_changes.h"
 
 namespace Dravlin::Testing {
 

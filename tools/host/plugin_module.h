@@ -1,6 +1,6 @@
 #pragma once
 
-// The built plug-in loaded as a host loads it (tests/support/module_library.h), entered, and
+// The built plug-in loaded as a host loads it (module_library.h), entered, and
 // its factory asked for, undone in reverse by the destructor.
 
 #include "pluginterfaces/base/ipluginbase.h"

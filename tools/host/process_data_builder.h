@@ -5,8 +5,8 @@
 // lists and the parameter changes. data() points into this object, so it is neither copied
 // nor moved.
 
-#include "tests/support/event_list.h"
-#include "tests/support/parameter_changes.h"
+#include "tools/host/event_list.h"
+#include "tools/host/parameter_changes.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"

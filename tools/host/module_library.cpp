@@ -1,4 +1,4 @@
-#include "tests/support/module_library.h"
+#include "tools/host/module_library.h"
 
 #if defined(_WIN32)
 #include <windows.h>

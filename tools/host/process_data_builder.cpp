@@ -1,4 +1,4 @@
-#include "tests/support/process_data_builder.h"
+#include "tools/host/process_data_builder.h"
 
 #include <algorithm>
 #include <cstdlib>

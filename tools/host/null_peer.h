@@ -1,8 +1,9 @@
 #pragma once
 
 // A connection peer that takes every message and keeps nothing: for benchmarks and
-// fuzzers, where recording copies of messages would be the cost measured. Not reference
-// counted; it lives on the stack or as a member.
+// fuzzers, where recording copies of messages would be the cost measured, and the base of
+// peers that look at messages without allocating. Not reference counted; it lives on the
+// stack or as a member.
 
 #include "pluginterfaces/vst/ivstmessage.h"
 

@@ -1,4 +1,4 @@
-#include "tests/support/message_builder.h"
+#include "tools/host/message_builder.h"
 
 namespace Dravlin::Testing {
 

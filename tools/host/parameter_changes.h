@@ -1,6 +1,6 @@
 #pragma once
 
-// A host's parameter changes for tests: one queue per parameter id, points in the order added.
+// A host's parameter changes: one queue per parameter id, points in the order added.
 
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"

@@ -1,4 +1,6 @@
-#include "tests/support/preallocated_host.h"
+#include "tools/host/preallocated_host.h"
+
+#include "tools/host/uncounted_interface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,9 +12,6 @@ using namespace Steinberg::Vst;
 namespace Dravlin::Testing {
 
 namespace {
-
-constexpr size_t kKeyLength = 32;
-constexpr size_t kStringLength = 256;
 
 // The attributes of one pooled message: a fixed number of slots, each keeping its type.
 class PooledAttributes : public IAttributeList
@@ -117,14 +116,7 @@ public:
     // Lives and dies with its message.
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
-        if (FUnknownPrivate::iidEqual(iid, IAttributeList::iid)
-            || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
-        {
-            *obj = static_cast<IAttributeList*>(this);
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
+        return queryUncounted<IAttributeList>(this, iid, obj);
     }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
@@ -138,6 +130,9 @@ private:
         String,
         Binary
     };
+    // Each with its terminating zero.
+    static constexpr size_t kKeyLength = 32;
+    static constexpr size_t kStringLength = 256;
     struct Slot
     {
         Type type = Type::None;
@@ -283,16 +278,7 @@ tresult PLUGIN_API PreallocatedHostApplication::createInstance(TUID cid, TUID ii
 
 tresult PLUGIN_API PreallocatedHostApplication::queryInterface(const TUID iid, void** obj)
 {
-    if (!obj)
-        return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, IHostApplication::iid)
-        || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
-    {
-        *obj = static_cast<IHostApplication*>(this);
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
+    return queryUncounted<IHostApplication>(this, iid, obj);
 }
 
 }  // namespace Dravlin::Testing

@@ -6,7 +6,7 @@
 // HostApplication, whose attribute list leaks an empty binary attribute and copies from a
 // null pointer when given one without data.
 
-#include "tests/support/test_message.h"
+#include "tools/host/test_message.h"
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
