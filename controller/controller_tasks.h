@@ -39,7 +39,7 @@ struct RecResponseTask
 // A worker thread: asks the maker's server, then hands the result to the UI thread.
 struct UpdateCheckTask
 {
-    std::shared_ptr<ControllerLink> self;
+    std::shared_ptr<ControllerLink> link;
     std::shared_ptr<const UpdateChecker> checker;  // a copy of the controller's, for this check alone
     std::string url;
     void operator()() const;
@@ -48,7 +48,7 @@ struct UpdateCheckTask
 // UI thread: the settings page shows how a check ended.
 struct UpdateResultTask
 {
-    std::shared_ptr<ControllerLink> self;
+    std::shared_ptr<ControllerLink> link;
     UpdateCheckResult result;
     void operator()() const;
 };

@@ -23,12 +23,13 @@ constexpr const char* kDownloadUpdateTitle = "DOWNLOAD UPDATE";
 
 void UpdateCheckTask::operator()() const
 {
-    Ui::Tasks::schedule(Ui::Tasks::mainQueue(), UpdateResultTask{self, checker->check(url, kCurrentVersionText)});
+    Ui::Tasks::schedule(Ui::Tasks::mainQueue(),
+                        UpdateResultTask{link, checker->check(url, kCurrentVersionText)});
 }
 
 void UpdateResultTask::operator()() const
 {
-    self->withController([&](WrenfoldController& controller) {
+    link->withController([&](WrenfoldController& controller) {
         if (!controller.btnCheckForUpdates || !controller.lblNewVersion)
             return;
         switch (result.status)
@@ -99,8 +100,9 @@ void WrenfoldController::checkForUpdate()
         lblNewVersion->setText("Checking for updates...");
     // The check takes its own copy of the checker: a controller that goes meanwhile takes
     // nothing from under it, and its result is then dropped.
-    Ui::Tasks::schedule(Ui::Tasks::backgroundQueue(),
-                        UpdateCheckTask{link, std::make_shared<const UpdateChecker>(*updateChecker), updateTextUrl()});
+    Ui::Tasks::schedule(
+        Ui::Tasks::backgroundQueue(),
+        UpdateCheckTask{link, std::make_shared<const UpdateChecker>(*updateChecker), updateTextUrl()});
 }
 
 }  // namespace Dravlin

@@ -46,7 +46,6 @@ class WrenfoldController : public Steinberg::Vst::EditControllerEx1,
 {
 public:
     WrenfoldController();
-    ~WrenfoldController() override;
 
     // The factory's create function: a new controller as its IEditController, holding one reference.
     static Steinberg::FUnknown* createInstance(void*);
@@ -135,6 +134,9 @@ public:
     Steinberg::int32 getOpenEditorCount() const { return openEditorCount; }
 
 protected:
+    // Reference counted: released, never deleted.
+    ~WrenfoldController() override;
+
     void checkForUpdate();
     // Where the update text is fetched from.
     virtual std::string updateTextUrl() const;

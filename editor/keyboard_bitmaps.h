@@ -24,34 +24,12 @@ struct KeyboardBitmaps
 {
     using ColourMap = std::map<int32_t, Ui::SharedPointer<Ui::CBitmap>>;
 
+    // Declared first, so the maps' pictures go before it.
     Ui::SharedPointer<Ui::CBitmap> octave;
     ColourMap cf;         // C and F
     ColourMap dga;        // D, G and A
     ColourMap eb;         // E and B
     ColourMap blackkeys;  // the five black keys
-
-    KeyboardBitmaps() = default;
-    KeyboardBitmaps(const KeyboardBitmaps&) = default;
-    KeyboardBitmaps& operator=(const KeyboardBitmaps&) = default;
-    KeyboardBitmaps(KeyboardBitmaps&&) = default;
-    KeyboardBitmaps& operator=(KeyboardBitmaps&& other) noexcept
-    {
-        octave = std::move(other.octave);
-        cf = std::move(other.cf);
-        dga = std::move(other.dga);
-        eb = std::move(other.eb);
-        blackkeys = std::move(other.blackkeys);
-        return *this;
-    }
-    // The maps' pictures go before the octave.
-    ~KeyboardBitmaps()
-    {
-        cf.clear();
-        dga.clear();
-        eb.clear();
-        blackkeys.clear();
-        octave = nullptr;
-    }
 };
 
 }  // namespace Dravlin

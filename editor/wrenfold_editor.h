@@ -15,8 +15,8 @@ constexpr double kEditorWidthReciprocal = 0.0015625;
 class WrenfoldEditor : public Ui::VST3Editor
 {
 public:
-    WrenfoldEditor(Steinberg::Vst::EditController* controller, const char* templateName, const char* uidescFile);
-    ~WrenfoldEditor() override;
+    WrenfoldEditor(Steinberg::Vst::EditController* controller, const char* templateName,
+                   const char* uidescFile);
 
     Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
     Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
@@ -27,6 +27,10 @@ public:
     // Sizes the view for the zoom and the content scale, without asking the host.
     void applyZoom();
     double getZoom() const { return zoom; }
+
+protected:
+    // Reference counted: released, never deleted.
+    ~WrenfoldEditor() override;
 
 private:
     double zoom = 1.0;

@@ -27,7 +27,6 @@ class WrenfoldProcessor : public Steinberg::Vst::AudioEffect
 {
 public:
     WrenfoldProcessor();
-    ~WrenfoldProcessor() override;
 
     static Steinberg::FUnknown* createInstance(void*);
 
@@ -46,6 +45,10 @@ public:
 
     // the thread on which the host delivers the controller's messages (processor_messages.cpp)
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
+
+protected:
+    // Reference counted: released, never deleted.
+    ~WrenfoldProcessor() override;
 
 private:
     friend class ProcessorTestAccess;  // tests only: holds the store, looks at the reserve

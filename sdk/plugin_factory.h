@@ -17,7 +17,6 @@ class CPluginFactory : public IPluginFactory3
 {
 public:
     explicit CPluginFactory(const PFactoryInfo& info);
-    virtual ~CPluginFactory();
     CPluginFactory(const CPluginFactory&) = delete;
     CPluginFactory& operator=(const CPluginFactory&) = delete;
 
@@ -39,6 +38,10 @@ public:
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) SMTG_OVERRIDE;
     uint32 PLUGIN_API addRef() SMTG_OVERRIDE;
     uint32 PLUGIN_API release() SMTG_OVERRIDE;
+
+protected:
+    // Reference counted: released, never deleted.
+    virtual ~CPluginFactory();
 
 private:
     struct Entry

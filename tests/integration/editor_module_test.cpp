@@ -3,6 +3,7 @@
 // parameter through the component handler.
 
 #include "processor/plugin_ids.h"
+#include "tests/support/temp_folder.h"
 #include "tools/host/module_library.h"
 #include "tools/host/offscreen_editor.h"
 #include "tools/host/plugin_module.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -259,10 +259,8 @@ bool drawChordPage(const std::string& path, std::vector<Rgba>& pixels)
 TEST(EditorModuleElsewhere, ABundleInAFolderWithBlanksAndNonAsciiLettersDrawsTheSame)
 {
     const fs::path built = fs::u8path(TONQUIL_PLUGIN_PATH).parent_path().parent_path().parent_path();
-    const fs::path base = fs::temp_directory_path()
-                          / ("tonquil-elsewhere-"
-                             + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    const fs::path copy = base
+    const TempFolder base("tonquil-elsewhere");
+    const fs::path copy = base.path()
                           / fs::u8path("Plug-ins \xE2\x99\xAB \xC3\x9C"
                                        "ber Gr\xC3\xB6\xC3\x9F"
                                        "e")
@@ -276,8 +274,6 @@ TEST(EditorModuleElsewhere, ABundleInAFolderWithBlanksAndNonAsciiLettersDrawsThe
     ASSERT_TRUE(drawChordPage(TONQUIL_PLUGIN_PATH, original));
     ASSERT_TRUE(drawChordPage(module.u8string(), elsewhere)) << module.u8string();
     EXPECT_TRUE(original == elsewhere) << "the copy draws its page as the built bundle does";
-    std::error_code ignored;
-    fs::remove_all(base, ignored);
 }
 
 // Loads the module, opens its editor offscreen and draws it, closes it and unloads the

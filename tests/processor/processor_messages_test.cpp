@@ -1,9 +1,11 @@
 #include "tests/processor/processor_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -20,15 +22,8 @@ protected:
     void SetUp() override
     {
         ProcessorFixture::SetUp();
-        dir = fs::temp_directory_path()
-              / ("tonquil-messages-" + std::to_string(::getpid()) + "-"
-                 + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        ProcessorFixture::TearDown();
+        folder = std::make_unique<TempFolder>("tonquil-messages");
+        dir = folder->path();
     }
 
     int64_t recordOneTake()
@@ -45,6 +40,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
+    std::unique_ptr<TempFolder> folder;
     fs::path dir;
 };
 

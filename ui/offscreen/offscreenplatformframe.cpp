@@ -37,10 +37,21 @@ int32_t renderEntry(void* window, uint8_t* pixels, int32_t width, int32_t height
     const unsigned char* source = cairo_image_surface_get_data(image);
     const int sourceStride = cairo_image_surface_get_stride(image);
     for (int32_t row = 0; row < height; ++row)
-        std::memcpy(pixels + static_cast<size_t>(row) * stride, source + static_cast<size_t>(row) * sourceStride,
-                    static_cast<size_t>(width) * 4);
+        std::memcpy(pixels + static_cast<size_t>(row) * stride,
+                    source + static_cast<size_t>(row) * sourceStride, static_cast<size_t>(width) * 4);
     return drawn;
 }
+
+// The entry points pass their callers' bits straight on as the toolkit's.
+constexpr bool sameBit(int offscreen, int toolkit)
+{
+    return offscreen == toolkit;
+}
+static_assert(sameBit(UiOffscreenLeftButton, kLButton) && sameBit(UiOffscreenMiddleButton, kMButton)
+              && sameBit(UiOffscreenRightButton, kRButton) && sameBit(UiOffscreenShift, kShift)
+              && sameBit(UiOffscreenControl, kControl) && sameBit(UiOffscreenAlt, kAlt)
+              && sameBit(UiOffscreenButton4, kButton4) && sameBit(UiOffscreenButton5, kButton5)
+              && sameBit(UiOffscreenDoubleClick, kDoubleClick));
 
 int32_t mouseDownEntry(void* window, double x, double y, uint32_t buttons)
 {
@@ -126,7 +137,8 @@ void OffscreenPlatformFrame::setPixelSize(int32_t newWidth, int32_t newHeight)
 
 void OffscreenPlatformFrame::ensureSurface()
 {
-    if (image && cairo_image_surface_get_width(image) == width && cairo_image_surface_get_height(image) == height)
+    if (image && cairo_image_surface_get_width(image) == width
+        && cairo_image_surface_get_height(image) == height)
         return;
     if (image)
         cairo_surface_destroy(image);
@@ -192,7 +204,8 @@ bool OffscreenPlatformFrame::wheel(double x, double y, float distance, int32_t b
     return frame->platformOnMouseWheel(toPoints(x, y), distance, CButtonState(buttons));
 }
 
-bool OffscreenPlatformFrame::doDrag(const DragDescription& description, const SharedPointer<IDragCallback>& callback)
+bool OffscreenPlatformFrame::doDrag(const DragDescription& description,
+                                    const SharedPointer<IDragCallback>& callback)
 {
     if (!window || !window->startDrag || !description.data || description.data->getCount() == 0)
         return false;

@@ -17,7 +17,6 @@ class ParameterBinding : public Steinberg::FObject
 {
 public:
     explicit ParameterBinding(Steinberg::Vst::Parameter* parameter);
-    ~ParameterBinding() override;
 
     Steinberg::Vst::Parameter* getParameter() const { return parameter; }
     void addControl(CControl* control);
@@ -31,6 +30,10 @@ public:
     void show(double normalized);
 
     void PLUGIN_API update(Steinberg::FUnknown* changedUnknown, Steinberg::int32 message) override;
+
+protected:
+    // Reference counted: released, never deleted.
+    ~ParameterBinding() override;
 
 private:
     Steinberg::IPtr<Steinberg::Vst::Parameter> parameter;
