@@ -2,7 +2,7 @@
 // host), also while the UI thread rebuilds the take list in a loop, and the take list's
 // rebuild and redraw.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "tests/support/controller_with_editor.h"
 
@@ -77,7 +77,8 @@ void BM_NotifySlowestWhileTheUiThreadWorks(benchmark::State& state)
         {
             const auto start = std::chrono::steady_clock::now();
             rig.controller->notify((i & 1) ? notes : rows);
-            const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            const double took =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             slowest = std::max(slowest, took);
             total += took;
         }

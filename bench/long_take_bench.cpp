@@ -4,7 +4,7 @@
 // every heap allocation and free the audio thread makes during it is counted; the host's
 // messages and output event list allocate nothing, so what is counted is the plug-in's.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/fixed_event_list.h"

@@ -3,9 +3,9 @@
 // and how a reader serialising a long take on another thread disturbs it. The host's
 // messages and output event list allocate nothing, so what is counted is the plug-in's.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
-#include "recording/wrenfold_processor.h"
+#include "processor/wrenfold_processor.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/fixed_event_list.h"
 #include "tests/support/message_builder.h"

@@ -29,7 +29,7 @@ add_library(tonquil_plugin_objects OBJECT
   ${PROJECT_SOURCE_DIR}/sdk/module_entry.cpp
 )
 target_include_directories(tonquil_plugin_objects PUBLIC ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(tonquil_plugin_objects PUBLIC tonquil_controller tonquil_recording tonquil_sdk tonquil_version)
+target_link_libraries(tonquil_plugin_objects PUBLIC tonquil_controller tonquil_processor tonquil_sdk tonquil_version)
 tonquil_warnings(tonquil_plugin_objects)
 
 set(TONQUIL_BUNDLE_DIR ${CMAKE_BINARY_DIR}/Tonquil.vst3)

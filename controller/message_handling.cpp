@@ -5,7 +5,7 @@
 #include "controller/wrenfold_controller.h"
 #include "editor/single_event_table_delegate.h"
 #include "editor/summary_row_view.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 
 #include "ui/drawing/cfontdesc.h"
@@ -129,9 +129,9 @@ void WrenfoldController::rebuildSummaryRows()
     {
         const bool selected = summaries[i].startTime == selectedSummary.startTime;
         const Ui::CCoord top = kRowPitch * static_cast<Ui::CCoord>(i);
-        auto* row = new SummaryRowView(Ui::CRect(0, top, kRowWidth, top + kRowHeight), this, static_cast<int32_t>(i),
-                                       summaries[i], font, selected ? iconSelected.get() : iconUnselected.get(),
-                                       selected);
+        auto* row = new SummaryRowView(Ui::CRect(0, top, kRowWidth, top + kRowHeight), this,
+                                       static_cast<int32_t>(i), summaries[i], font,
+                                       selected ? iconSelected.get() : iconUnselected.get(), selected);
         if (!summaryContainer->addView(row))
             row->forget();
     }

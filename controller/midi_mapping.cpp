@@ -1,7 +1,7 @@
 #include "controller/midi_mapping.h"
 
 #include "controller/parameter_list.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 
 #include <cstdint>
 

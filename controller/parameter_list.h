@@ -1,13 +1,12 @@
 #pragma once
 
 #include "public.sdk/source/vst/vstparameters.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 
 #include <cstdint>
 
 namespace Dravlin {
 
-constexpr int32_t kMidiMapChannelCount = 16;
 // "Bypass", "Main Mode" and the hidden MIDI-mapping parameters of every channel.
 constexpr int32_t kControllerParameterCount = 2 + kMidiMapChannelCount * kMidiMapIndexCount;
 

@@ -2,8 +2,8 @@
 
 #include "controller/vendor_info.h"
 #include "controller/wrenfold_controller.h"
-#include "recording/plugin_ids.h"
-#include "recording/wrenfold_processor.h"
+#include "processor/plugin_ids.h"
+#include "processor/wrenfold_processor.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "sdk/plugin_factory.h"
 #include "tonquil_version.h"

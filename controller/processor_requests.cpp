@@ -1,7 +1,7 @@
 // What the controller asks of the processor.
 
 #include "controller/wrenfold_controller.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 
 #include "pluginterfaces/vst/ivstmessage.h"
 

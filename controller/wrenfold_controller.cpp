@@ -5,7 +5,7 @@
 #include "controller/midi_mapping.h"
 #include "controller/note_expression_types.h"
 #include "controller/parameter_list.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "update/update_endpoint.h"
 #include "editor/single_event_table_delegate.h"
 

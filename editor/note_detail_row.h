@@ -27,7 +27,6 @@ public:
                   Ui::CFontDesc* headerFont, Ui::CFontDesc* nameFont, Ui::CFontDesc* detailsFont,
                   const KeyboardBitmaps& bitmaps);
     NoteDetailRow(const NoteDetailRow& other);
-    ~NoteDetailRow() override;
 
     CView* newCopy() const override { return new NoteDetailRow(*this); }
     void draw(Ui::CDrawContext* context) override;
@@ -47,6 +46,9 @@ public:
     Ui::CFontDesc* getNameFont() const { return nameFont.get(); }
     Ui::CFontDesc* getDetailsFont() const { return detailsFont.get(); }
     const KeyboardBitmaps& getKeyboardBitmaps() const { return keyboardBitmaps; }
+
+protected:
+    ~NoteDetailRow() override;
 
 private:
     NoteDetailKind kind;

@@ -17,11 +17,10 @@ namespace Dravlin {
 class SummaryRowView : public Ui::CControl
 {
 public:
-    SummaryRowView(const Ui::CRect& size, Ui::IControlListener* listener, int32_t tag, const TakeSummary& summary,
-                   Ui::CFontDesc* font, Ui::CBitmap* icon, bool selected);
+    SummaryRowView(const Ui::CRect& size, Ui::IControlListener* listener, int32_t tag,
+                   const TakeSummary& summary, Ui::CFontDesc* font, Ui::CBitmap* icon, bool selected);
     // The same take, the same file name (no new GUID), a reference of its own on font and icon.
     SummaryRowView(const SummaryRowView& other);
-    ~SummaryRowView() override;
 
     Ui::CView* newCopy() const override { return new SummaryRowView(*this); }
     void draw(Ui::CDrawContext* context) override;
@@ -36,6 +35,9 @@ public:
     Ui::CFontDesc* getFont() const { return font.get(); }
     Ui::CBitmap* getIcon() const { return icon.get(); }
     bool isSelected() const { return selected; }
+
+protected:
+    ~SummaryRowView() override;
 
 private:
     Ui::SharedPointer<Ui::CFontDesc> font;

@@ -25,8 +25,6 @@ public:
 
     AudioBus* getAudioInput(int32 index);
     AudioBus* getAudioOutput(int32 index);
-    EventBus* getEventInput(int32 index);
-    EventBus* getEventOutput(int32 index);
 
     // IAudioProcessor
     tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,

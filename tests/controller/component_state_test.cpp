@@ -1,7 +1,7 @@
 #include "tests/controller/controller_fixture.h"
 
-#include "recording/plugin_ids.h"
-#include "recording/wrenfold_processor.h"
+#include "processor/plugin_ids.h"
+#include "processor/wrenfold_processor.h"
 
 #include "pluginterfaces/vst/ivstcomponent.h"
 

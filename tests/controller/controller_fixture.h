@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/wrenfold_controller.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/support/tchar_text.h"
 #include "tests/support/test_host_application.h"
 

@@ -7,7 +7,7 @@
 #include "controller/wrenfold_controller.h"
 #include "editor/single_event_table_delegate.h"
 #include "editor/summary_row_view.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/recording_peer.h"
@@ -111,11 +111,15 @@ protected:
     // What the processor sends.
     Steinberg::tresult sendSummaries(const std::vector<TakeSummary>& rows)
     {
-        return MessageBuilder(host, kMsgSummaryUpdate).setBinary(kAttrSummaryData, serializeSummaries(rows)).sendTo(*controller);
+        return MessageBuilder(host, kMsgSummaryUpdate)
+            .setBinary(kAttrSummaryData, serializeSummaries(rows))
+            .sendTo(*controller);
     }
     Steinberg::tresult sendResponse(const Take& take)
     {
-        return MessageBuilder(host, kMsgRecResponse).setBinary(kAttrResponseData, serializeTake(take)).sendTo(*controller);
+        return MessageBuilder(host, kMsgRecResponse)
+            .setBinary(kAttrResponseData, serializeTake(take))
+            .sendTo(*controller);
     }
     Steinberg::tresult sendNotes(const std::vector<uint8_t>& flags)
     {

@@ -5,7 +5,7 @@
 #include "analysis/chord_type_names.h"
 #include "analysis/note_names.h"
 #include "editor/note_detail_row.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/support/test_host_application.h"
 #include "ui/offscreen/offscreenplatformframe.h"
 #include "ui/views/cframe.h"
@@ -50,6 +50,9 @@ public:
         CView::setVisible(state);
     }
     int changes = 0;
+
+protected:
+    ~Overlay() override = default;
 };
 
 NoteFlags held(const std::vector<int>& notes)

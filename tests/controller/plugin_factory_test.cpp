@@ -6,7 +6,7 @@
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstnoteexpression.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "sdk/plugin_factory.h"
 #include "tonquil_version.h"
 

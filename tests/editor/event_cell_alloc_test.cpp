@@ -70,6 +70,9 @@ public:
     SingleEventTableDelegate& delegate;
     int32_t rows;
     long allocations = -1;
+
+protected:
+    ~CellsView() override = default;
 };
 
 TEST(EventCellAllocations, DrawingACellAllocatesNothing)

@@ -73,6 +73,9 @@ public:
     }
     void draw(Ui::CDrawContext* context) override { sketch(context); }
 
+protected:
+    ~SketchView() override = default;
+
 private:
     std::function<void(Ui::CDrawContext*)> sketch;
 };

@@ -2,7 +2,7 @@
 // offscreen; the UI thread's queue runs after every message, so each payload also reaches
 // the pages that show it.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/support/controller_with_editor.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // type. Paths are never taken from the input: a save goes to one scratch file, to a folder
 // that does not exist, or nowhere, so the fuzzer cannot write elsewhere.
 
-#include "recording/plugin_ids.h"
-#include "recording/wrenfold_processor.h"
+#include "processor/plugin_ids.h"
+#include "processor/wrenfold_processor.h"
 #include "tests/support/null_peer.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/test_host_application.h"

@@ -2,7 +2,7 @@
 // follow "Main Mode" from the host's side, and a click on the page selector edits the
 // parameter through the component handler.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/support/module_library.h"
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/plugin_module.h"

@@ -2,7 +2,7 @@
 // through its proxies; the audio thread plays notes while the UI thread runs the editor,
 // offscreen. A take is dragged out of the take list as a Standard MIDI File.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/integration/connection_proxy.h"
 #include "tests/support/command_output.h"
 #include "tests/support/event_list.h"

@@ -2,7 +2,7 @@
 // LoadLibraryW and InitDll), GetPluginFactory, both classes created by class id, joined, set
 // up and driven; then torn down again.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "tests/integration/connection_proxy.h"
 #include "tests/support/message_builder.h"

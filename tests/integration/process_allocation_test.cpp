@@ -5,7 +5,7 @@
 // is the plug-in's own; the counter sees the module's calls to operator new and delete,
 // which resolve to this program's.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/fixed_event_list.h"

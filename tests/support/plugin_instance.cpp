@@ -1,6 +1,6 @@
 #include "tests/support/plugin_instance.h"
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

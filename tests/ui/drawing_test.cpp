@@ -6,6 +6,7 @@
 #include "ui/drawing/cdrawcontext.h"
 #include "ui/drawing/cgraphicspath.h"
 #include "ui/drawing/fontface.h"
+#include "ui/drawing/textline.h"
 #include "ui/views/cview.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ public:
                  [this, draw = std::move(draw)](CDrawContext* context) { draw(context, getViewSize()); })
     {
     }
+
+protected:
+    ~RectSketch() override = default;
 };
 
 constexpr CColor kRed(255, 0, 0);
@@ -279,20 +283,24 @@ TEST_F(Pictures, ZoomPicksTheSharperFile)
 class Text : public testing::Test
 {
 protected:
-    // Draws the line into rect and answers the width the context measured for it.
+    // Draws the line into rect and answers the width the toolkit measures for it: that of
+    // the line shaped in the face and at the size the context draws it in.
     CCoord draw(const char* text, const CRect& rect, CHoriTxtAlign align, const CFontDesc& font)
     {
-        CCoord width = -1;
         frame = std::make_unique<OffscreenFrame>(CRect(0, 0, 300, 40));
         (*frame)->setBackgroundColor(kGrey);
         (*frame)->addView(new SketchView(CRect(0, 0, 300, 40), [&](CDrawContext* context) {
             context->setFont(&font);
             context->setFontColor(kWhiteCColor);
-            width = context->getStringWidth(text);
             context->drawString(text, rect, align, true);
         }));
         frame->render();
-        return width;
+        const FontFace* face = testFonts()->face(font.getName(), font.getStyle());
+        if (!face)
+            return -1;
+        TextLine line;
+        line.shape(*face, font.getSize(), text);
+        return static_cast<CCoord>(line.width()) / TextLine::kUnitsPerPoint;
     }
 
     // The columns left of right.

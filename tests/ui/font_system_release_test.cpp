@@ -24,6 +24,9 @@ public:
         context->setFont(kSystemFont);
         context->drawString("Aa", getViewSize());
     }
+
+protected:
+    ~TextView() override = default;
 };
 
 TEST(FontSystemRelease, AFontSystemNobodyHoldsGivesBackItsFaces)

@@ -44,6 +44,9 @@ public:
     CMouseEventResult onMouseUp(CPoint&, const CButtonState&) override { return kMouseEventHandled; }
 
     std::optional<CPoint> pressedAt;
+
+protected:
+    ~PressRecorder() override = default;
 };
 
 // A frame holding one scroll view whose content is red for its first 100 points and blue

@@ -18,6 +18,9 @@ public:
     }
     void draw(CDrawContext* context) override { sketch(context); }
 
+protected:
+    ~SketchView() override = default;
+
 private:
     std::function<void(CDrawContext*)> sketch;
 };

@@ -25,7 +25,6 @@ public:
     , answer(answer)
     {
     }
-    ~ProbeView() override { ++destroyed; }
 
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState&) override
     {
@@ -53,6 +52,9 @@ public:
     CMouseEventResult answer;
     std::vector<CPoint> downs, moves, ups;
     int draws = 0;
+
+protected:
+    ~ProbeView() override { ++destroyed; }
 };
 
 struct ListenerLog : ViewListenerAdapter
@@ -112,8 +114,8 @@ TEST(Mouse, DeclinedHiddenAndDisabledViewsLetThePressThrough)
     auto* disabled = new ProbeView(CRect(0, 0, 50, 50));
     hidden->setVisible(false);
     disabled->setMouseEnabled(false);
-    for (CView* view : {static_cast<CView*>(below), static_cast<CView*>(declining), static_cast<CView*>(hidden),
-                        static_cast<CView*>(disabled)})
+    for (CView* view : {static_cast<CView*>(below), static_cast<CView*>(declining),
+                        static_cast<CView*>(hidden), static_cast<CView*>(disabled)})
         frame->addView(view);
     EXPECT_EQ(frame.window().mouseDown(10, 10, kLButton), kMouseEventHandled);
     EXPECT_EQ(declining->downs.size(), 1u);

@@ -1,6 +1,6 @@
 #include "tools/render/fixed_take_clock.h"
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
 
 #include <algorithm>

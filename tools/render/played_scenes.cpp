@@ -1,6 +1,6 @@
 // The scenes that play into the built plug-in and show what its editor made of it.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/support/event_list.h"
 #include "tools/render/played_session.h"
 #include "tools/render/scenes.h"

@@ -1,6 +1,6 @@
 #include "tools/render/played_session.h"
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"

@@ -6,7 +6,7 @@
 #include "controller/controller_state.h"
 #include "controller/wrenfold_controller.h"
 #include "platform/module_path.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/support/offscreen_editor.h"
 #include "tests/support/test_host_application.h"
 #include "tests/update/test_servers.h"

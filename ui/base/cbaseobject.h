@@ -6,7 +6,8 @@
 namespace Ui {
 
 // A reference-counted object: it starts with one reference, held by whoever made it, and
-// deletes itself when the last one is forgotten.
+// deletes itself when the last one is forgotten. Its destructor, and that of every class
+// derived from it, is protected: only forget() ends one, never delete or a scope.
 class CBaseObject
 {
 public:
@@ -16,7 +17,6 @@ public:
     {
     }
     CBaseObject& operator=(const CBaseObject&) { return *this; }
-    virtual ~CBaseObject() = default;
 
     void remember() { references.fetch_add(1, std::memory_order_relaxed); }
     void forget()
@@ -25,6 +25,9 @@ public:
             delete this;
     }
     int32_t getNbReference() const { return references.load(std::memory_order_relaxed); }
+
+protected:
+    virtual ~CBaseObject() = default;
 
 private:
     std::atomic<int32_t> references{1};

@@ -67,12 +67,6 @@ public:
     operator T*() const { return object; }
     explicit operator bool() const { return object != nullptr; }
 
-    template <typename U>
-    SharedPointer<U> cast() const
-    {
-        return SharedPointer<U>(dynamic_cast<U*>(object));
-    }
-
 private:
     T* object = nullptr;
 };

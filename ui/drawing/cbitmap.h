@@ -28,7 +28,6 @@ public:
     // Null when none loads.
     static SharedPointer<CBitmap> loadPng(const std::vector<File>& files);
 
-    ~CBitmap() override;
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
@@ -45,6 +44,9 @@ public:
 
     // How many pictures are alive, in any thread.
     static size_t liveCount();
+
+protected:
+    ~CBitmap() override;
 
 private:
     struct Variant

@@ -121,21 +121,6 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style)
     }
 }
 
-void CDrawContext::drawLine(const CPoint& from, const CPoint& to)
-{
-    applyClip();
-    cairo_move_to(cr, from.x, from.y);
-    cairo_line_to(cr, to.x, to.y);
-    setSource(state.frameColor);
-    cairo_set_line_width(cr, state.lineWidth);
-    cairo_stroke(cr);
-}
-
-CGraphicsPath* CDrawContext::createGraphicsPath()
-{
-    return new CGraphicsPath();
-}
-
 CGraphicsPath* CDrawContext::createRoundRectGraphicsPath(const CRect& rect, CCoord radius)
 {
     auto* path = new CGraphicsPath();
@@ -150,19 +135,7 @@ void CDrawContext::drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode)
     applyClip();
     cairo_new_path(cr);
     for (const auto& element : path->getElements())
-    {
-        switch (element.op)
-        {
-            case CGraphicsPath::Op::MoveTo: cairo_move_to(cr, element.rect.left, element.rect.top); break;
-            case CGraphicsPath::Op::LineTo: cairo_line_to(cr, element.rect.left, element.rect.top); break;
-            case CGraphicsPath::Op::Close: cairo_close_path(cr); break;
-            case CGraphicsPath::Op::Rect:
-                cairo_rectangle(cr, element.rect.left, element.rect.top, element.rect.getWidth(),
-                                element.rect.getHeight());
-                break;
-            case CGraphicsPath::Op::RoundRect: roundRectPath(cr, element.rect, element.radius); break;
-        }
-    }
+        roundRectPath(cr, element.rect, element.radius);
     if (mode == kPathStroked)
     {
         setSource(state.frameColor);
@@ -171,8 +144,7 @@ void CDrawContext::drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode)
     }
     else
     {
-        cairo_set_fill_rule(cr,
-                            mode == kPathFilledEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         setSource(state.fillColor);
         cairo_fill(cr);
     }
@@ -228,13 +200,6 @@ bool CDrawContext::shapeText(const char* utf8)
         line = std::make_unique<TextLine>();
     line->shape(*textFace, textSize(), utf8);
     return true;
-}
-
-CCoord CDrawContext::getStringWidth(const char* utf8)
-{
-    if (!utf8 || !shapeText(utf8))
-        return 0;
-    return static_cast<CCoord>(line->width()) / TextLine::kUnitsPerPoint;
 }
 
 void CDrawContext::drawString(const char* utf8, const CRect& rect, CHoriTxtAlign align, bool antialias)

@@ -30,7 +30,6 @@ enum CDrawStyle
 enum PathDrawMode
 {
     kPathFilled = 0,
-    kPathFilledEvenOdd,
     kPathStroked,
 };
 
@@ -59,9 +58,7 @@ public:
 
     // A stroked rectangle keeps its line inside the rectangle.
     void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked);
-    void drawLine(const CPoint& from, const CPoint& to);
 
-    CGraphicsPath* createGraphicsPath();
     CGraphicsPath* createRoundRectGraphicsPath(const CRect& rect, CCoord radius);
     // Strokes are centred on the path.
     void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled);
@@ -75,8 +72,6 @@ public:
     // descender), aligned horizontally, kept within rect.
     void drawString(const char* utf8, const CRect& rect, CHoriTxtAlign align = kCenterText,
                     bool antialias = true);
-    // The width drawString gives the line, in points.
-    CCoord getStringWidth(const char* utf8);
 
     // The clip in current coordinates; setClipRect replaces it.
     void setClipRect(const CRect& clip);

@@ -30,6 +30,9 @@ public:
     CCoord getSize() const { return size; }
     int32_t getStyle() const { return style; }
 
+protected:
+    ~CFontDesc() override = default;
+
 private:
     std::string name;
     CCoord size;

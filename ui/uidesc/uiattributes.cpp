@@ -48,12 +48,6 @@ std::optional<double> UIAttributes::getDoubleAttribute(const std::string& name) 
     return value ? parseDouble(*value) : std::nullopt;
 }
 
-std::optional<int32_t> UIAttributes::getIntegerAttribute(const std::string& name) const
-{
-    const std::string* value = getAttributeValue(name);
-    return value ? parseInteger(*value) : std::nullopt;
-}
-
 std::optional<bool> UIAttributes::getBooleanAttribute(const std::string& name) const
 {
     const std::string* value = getAttributeValue(name);

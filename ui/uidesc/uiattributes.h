@@ -19,7 +19,6 @@ public:
     const std::string* getAttributeValue(const std::string& name) const;
 
     std::optional<double> getDoubleAttribute(const std::string& name) const;
-    std::optional<int32_t> getIntegerAttribute(const std::string& name) const;
     std::optional<bool> getBooleanAttribute(const std::string& name) const;
     // "x, y"
     std::optional<CPoint> getPointAttribute(const std::string& name) const;

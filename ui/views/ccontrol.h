@@ -43,6 +43,8 @@ public:
     bool isEditing() const { return editing > 0; }
 
 protected:
+    ~CControl() override = default;
+
     template <typename Call>
     void forEachControlListener(Call call);
 

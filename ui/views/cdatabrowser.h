@@ -31,7 +31,6 @@ public:
     // The delegate stays the caller's; it may be null, and the browser then shows nothing.
     CDataBrowser(const CRect& size, IDataBrowserDelegate* delegate, int32_t style = 0,
                  CCoord scrollbarWidth = 16, CBitmap* background = nullptr);
-    ~CDataBrowser() override;
     CDataBrowser(const CDataBrowser&) = delete;
     CDataBrowser& operator=(const CDataBrowser&) = delete;
 
@@ -56,6 +55,8 @@ public:
     void drawBackgroundRect(CDrawContext* context, const CRect& rect) override;
 
 protected:
+    ~CDataBrowser() override;
+
     // Three rows a notch.
     CCoord getWheelStep() const override;
 

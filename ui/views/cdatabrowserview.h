@@ -21,6 +21,9 @@ public:
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
 
+protected:
+    ~CDataBrowserView() override = default;
+
 private:
     CDataBrowser& browser;
 };

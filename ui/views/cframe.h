@@ -16,7 +16,6 @@ class CFrame : public CViewContainer, public IPlatformFrameCallback
 {
 public:
     explicit CFrame(const CRect& size);
-    ~CFrame() override;
 
     bool open(void* parent, PlatformType type, const PlatformFrameConfig& config = {});
     // Removes every view, closes the window and forgets the caller's reference.
@@ -54,6 +53,9 @@ public:
     CMouseEventResult platformOnMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult platformOnMouseCancel() override;
     bool platformOnMouseWheel(const CPoint& where, float distance, const CButtonState& buttons) override;
+
+protected:
+    ~CFrame() override;
 
 private:
     void drawOne(CDrawContext* context, const CRect& rect);

@@ -50,6 +50,9 @@ public:
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
 
+protected:
+    ~CScrollbar() override = default;
+
 private:
     CRect getTrackRect() const;
     CCoord getScrollerLength() const;

@@ -20,6 +20,8 @@ public:
     const CPoint& getScrollOffset() const { return offset; }
 
 protected:
+    ~CScrollContainer() override = default;
+
     CPoint getChildOrigin() const override { return size.getTopLeft() - offset; }
 
 private:

@@ -81,6 +81,8 @@ public:
     bool onWheel(const CPoint& where, float distance, const CButtonState& buttons) override;
 
 protected:
+    ~CScrollView() override = default;
+
     // Keeps a strip of this height at the top free of content and scrollbars, for something
     // that scrolls sideways only, such as a header row.
     void setReservedTop(CCoord height);

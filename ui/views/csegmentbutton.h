@@ -39,6 +39,9 @@ public:
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
 
+protected:
+    ~CSegmentButton() override = default;
+
 private:
     std::vector<std::string> names;
     uint32_t selected = 0;

@@ -39,6 +39,9 @@ public:
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
 
+protected:
+    ~CTextButton() override = default;
+
 private:
     void setHighlighted(bool state);
 

@@ -36,6 +36,9 @@ public:
 
     void draw(CDrawContext* context) override;
 
+protected:
+    ~CTextLabel() override = default;
+
 private:
     std::string text;
     SharedPointer<CFontDesc> font;

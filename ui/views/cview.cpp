@@ -6,7 +6,6 @@
 #include "ui/views/iviewlistener.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Ui {
 
@@ -15,7 +14,7 @@ CView::CView(const CRect& size)
 {
 }
 
-// A copy is a new view in the same place, with no parent, listeners or attributes.
+// A copy is a new view in the same place, with no parent or listeners.
 CView::CView(const CView& other)
 : CBaseObject()
 , size(other.size)
@@ -93,20 +92,6 @@ void CView::setViewSize(const CRect& rect, bool invalidate)
     forEachViewListener([&](IViewListener* listener) { listener->viewSizeChanged(this, oldSize); });
 }
 
-CPoint& CView::localToFrame(CPoint& where) const
-{
-    for (const CView* p = parent; p; p = p->parent)
-        where.offset(p->size.left, p->size.top);
-    return where;
-}
-
-CPoint& CView::frameToLocal(CPoint& where) const
-{
-    for (const CView* p = parent; p; p = p->parent)
-        where.offset(-p->size.left, -p->size.top);
-    return where;
-}
-
 void CView::setVisible(bool state)
 {
     if (visible == state)
@@ -152,40 +137,6 @@ bool CView::removed(CView*)
     return true;
 }
 
-bool CView::setAttribute(CViewAttributeID id, uint32_t dataSize, const void* data)
-{
-    if (!data && dataSize > 0)
-        return false;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    attributes[id] = std::vector<uint8_t>(bytes, bytes + dataSize);
-    return true;
-}
-
-bool CView::getAttributeSize(CViewAttributeID id, uint32_t& outSize) const
-{
-    const auto it = attributes.find(id);
-    if (it == attributes.end())
-        return false;
-    outSize = static_cast<uint32_t>(it->second.size());
-    return true;
-}
-
-bool CView::getAttribute(CViewAttributeID id, uint32_t inSize, void* data, uint32_t& outSize) const
-{
-    const auto it = attributes.find(id);
-    if (it == attributes.end() || inSize < it->second.size())
-        return false;
-    outSize = static_cast<uint32_t>(it->second.size());
-    if (outSize > 0)
-        std::memcpy(data, it->second.data(), outSize);
-    return true;
-}
-
-bool CView::removeAttribute(CViewAttributeID id)
-{
-    return attributes.erase(id) > 0;
-}
-
 void CView::registerViewListener(IViewListener* listener)
 {
     if (listener && std::find(viewListeners.begin(), viewListeners.end(), listener) == viewListeners.end())
@@ -194,7 +145,8 @@ void CView::registerViewListener(IViewListener* listener)
 
 void CView::unregisterViewListener(IViewListener* listener)
 {
-    viewListeners.erase(std::remove(viewListeners.begin(), viewListeners.end(), listener), viewListeners.end());
+    viewListeners.erase(std::remove(viewListeners.begin(), viewListeners.end(), listener),
+                        viewListeners.end());
 }
 
 bool CView::doDrag(const DragDescription& description, const SharedPointer<IDragCallback>& callback)

@@ -7,8 +7,6 @@
 #include "ui/base/sharedpointer.h"
 #include "ui/drawing/cbitmap.h"
 
-#include <cstdint>
-#include <map>
 #include <vector>
 
 namespace Ui {
@@ -19,8 +17,6 @@ class IDragCallback;
 class IViewListener;
 struct DragDescription;
 
-using CViewAttributeID = uint32_t;
-
 // The base of everything on screen. A view's size is in its parent's coordinates; mouse
 // positions reach it in those coordinates too. A view belongs to its container, which holds
 // one reference on it.
@@ -29,7 +25,6 @@ class CView : public CBaseObject
 public:
     explicit CView(const CRect& size);
     CView(const CView& other);
-    ~CView() override;
 
     virtual CView* newCopy() const { return new CView(*this); }
 
@@ -53,9 +48,6 @@ public:
     virtual void setViewSize(const CRect& rect, bool invalid = true);
     CCoord getWidth() const { return size.getWidth(); }
     CCoord getHeight() const { return size.getHeight(); }
-    // The point from this view's parent coordinates into the frame's, and back.
-    CPoint& localToFrame(CPoint& where) const;
-    CPoint& frameToLocal(CPoint& where) const;
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible; }
@@ -73,12 +65,6 @@ public:
     virtual bool attached(CView* parent);
     virtual bool removed(CView* parent);
 
-    // Free-form data kept with the view under an id of the caller's choosing.
-    bool setAttribute(CViewAttributeID id, uint32_t size, const void* data);
-    bool getAttributeSize(CViewAttributeID id, uint32_t& outSize) const;
-    bool getAttribute(CViewAttributeID id, uint32_t inSize, void* data, uint32_t& outSize) const;
-    bool removeAttribute(CViewAttributeID id);
-
     void registerViewListener(IViewListener* listener);
     void unregisterViewListener(IViewListener* listener);
 
@@ -86,6 +72,8 @@ public:
     bool doDrag(const DragDescription& description, const SharedPointer<IDragCallback>& callback = nullptr);
 
 protected:
+    ~CView() override;
+
     template <typename Call>
     void forEachViewListener(Call call);
 
@@ -97,7 +85,6 @@ private:
     bool visible = true;
     bool mouseEnabled = true;
     bool attachedToParent = false;
-    std::map<CViewAttributeID, std::vector<uint8_t>> attributes;
     std::vector<IViewListener*> viewListeners;
 };
 

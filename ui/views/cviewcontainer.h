@@ -15,7 +15,6 @@ public:
     explicit CViewContainer(const CRect& size);
     // Copies the container's own settings and a copy of every child.
     CViewContainer(const CViewContainer& other);
-    ~CViewContainer() override;
 
     CView* newCopy() const override { return new CViewContainer(*this); }
 
@@ -52,6 +51,8 @@ public:
     bool removed(CView* parent) override;
 
 protected:
+    ~CViewContainer() override;
+
     // Where the children's origin lies in the parent's coordinates.
     virtual CPoint getChildOrigin() const { return size.getTopLeft(); }
     void drawChildren(CDrawContext* context, const CRect& updateInner);

@@ -26,6 +26,9 @@ public:
 
     bool attached(CView* parent) override;
 
+protected:
+    ~CViewSwitchContainer() override = default;
+
 private:
     void showPage();
 

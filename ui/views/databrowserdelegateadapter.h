@@ -13,7 +13,6 @@ public:
     int32_t dbGetNumColumns(CDataBrowser*) override { return 0; }
     bool dbGetColumnDescription(int32_t, CCoord&, CCoord&, CDataBrowser*) override { return false; }
     CCoord dbGetCurrentColumnWidth(int32_t, CDataBrowser*) override { return 0; }
-    void dbSetCurrentColumnWidth(int32_t, const CCoord&, CDataBrowser*) override {}
     CCoord dbGetRowHeight(CDataBrowser*) override { return 0; }
     CCoord dbGetHeaderHeight(CDataBrowser* browser) override { return dbGetRowHeight(browser); }
     bool dbGetLineWidthAndColor(CCoord&, CColor&, CDataBrowser*) override { return false; }

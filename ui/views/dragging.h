@@ -27,6 +27,9 @@ public:
     virtual Type getDataType(uint32_t index) const = 0;
     // Points buffer at the item's bytes (owned by the package) and answers their size.
     virtual uint32_t getData(uint32_t index, const void*& buffer, Type& type) const = 0;
+
+protected:
+    ~IDataPackage() override = default;
 };
 
 class CDropSource : public IDataPackage
@@ -41,6 +44,9 @@ public:
     uint32_t getDataSize(uint32_t index) const override;
     Type getDataType(uint32_t index) const override;
     uint32_t getData(uint32_t index, const void*& buffer, Type& type) const override;
+
+protected:
+    ~CDropSource() override = default;
 
 private:
     struct Item
@@ -63,6 +69,9 @@ class IDragCallback : public CBaseObject
 {
 public:
     virtual void dragEnded(DragOperation result) = 0;
+
+protected:
+    ~IDragCallback() override = default;
 };
 
 struct DragDescription

@@ -33,7 +33,6 @@ public:
     virtual bool dbGetColumnDescription(int32_t index, CCoord& minWidth, CCoord& maxWidth,
                                         CDataBrowser* browser) = 0;
     virtual CCoord dbGetCurrentColumnWidth(int32_t index, CDataBrowser* browser) = 0;
-    virtual void dbSetCurrentColumnWidth(int32_t index, const CCoord& width, CDataBrowser* browser) = 0;
     virtual CCoord dbGetRowHeight(CDataBrowser* browser) = 0;
     virtual CCoord dbGetHeaderHeight(CDataBrowser* browser) = 0;
     // The lines between rows and columns, where the browser's style asks for them; false for none.

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +83,9 @@ public:
     CColor colour;
     int draws = 0;
     std::vector<Event> events;
+
+protected:
+    ~ProbeView() override = default;
 };
 
 class X11FrameTest : public Dravlin::Testing::XvfbSuite
@@ -148,7 +150,8 @@ protected:
     CColor pixelAt(CFrame* frame, int x, int y)
     {
         const uint32_t p = client->pixel(window(frame).window(), x, y);
-        return CColor(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255);
+        return CColor(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                      255);
     }
 
     std::unique_ptr<XTestClient> client;

@@ -29,6 +29,9 @@ class RecordingDragCallback : public IDragCallback
 public:
     void dragEnded(DragOperation operation) override { results.push_back(operation); }
     std::vector<DragOperation> results;
+
+protected:
+    ~RecordingDragCallback() override = default;
 };
 
 // Starts a drag of its file when it is pressed, or at the first move of a press.
@@ -69,6 +72,9 @@ public:
     SharedPointer<RecordingDragCallback> callback;
     bool started = false;
     bool startOnMove = false;
+
+protected:
+    ~DragSourceView() override = default;
 };
 
 // The drop target program, its report lines read on the test's loop.
@@ -364,11 +370,11 @@ TEST(XdndOffer, FilePathsBecomeAUriListAndTextElseTextAlone)
     };
     for (const Case& c : cases)
     {
-        CDropSource package;
+        const auto package = makeOwned<CDropSource>();
         for (const auto& [bytes, type] : c.items)
-            package.add(bytes.data(), static_cast<uint32_t>(bytes.size()), type);
+            package->add(bytes.data(), static_cast<uint32_t>(bytes.size()), type);
         XdndSource::Offer offer;
-        EXPECT_EQ(XdndSource::offerOf(package, offer), c.offers) << c.text;
+        EXPECT_EQ(XdndSource::offerOf(*package, offer), c.offers) << c.text;
         EXPECT_EQ(offer.uriList, c.uriList);
         EXPECT_EQ(offer.text, c.text);
     }

@@ -3,7 +3,7 @@
 // What the stress tests need of the processor and cannot reach through its interfaces: the
 // store held as a slow reader holds it, and how far the storage keeper has got.
 
-#include "recording/wrenfold_processor.h"
+#include "processor/wrenfold_processor.h"
 
 #include <mutex>
 

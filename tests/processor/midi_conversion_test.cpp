@@ -1,4 +1,4 @@
-#include "recording/midi_conversion.h"
+#include "processor/midi_conversion.h"
 
 #include "pluginterfaces/vst/ivstnoteexpression.h"
 

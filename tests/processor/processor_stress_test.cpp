@@ -4,8 +4,8 @@
 // reordered or raced (run under ThreadSanitizer), the audio thread never waits, and nothing
 // may leak however the processor is let go (AddressSanitizer).
 
-#include "tests/recording/processor_fixture.h"
-#include "tests/recording/processor_test_access.h"
+#include "tests/processor/processor_fixture.h"
+#include "tests/processor/processor_test_access.h"
 #include "tests/support/null_peer.h"
 
 #include <algorithm>

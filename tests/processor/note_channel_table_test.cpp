@@ -1,4 +1,4 @@
-#include "recording/note_channel_table.h"
+#include "processor/note_channel_table.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // A processor set up the way a host does it, with a recording peer as its controller and
 // helpers that read the takes back through the processor's own messages.
 
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "recording/take_serialization.h"
-#include "recording/wrenfold_processor.h"
+#include "processor/wrenfold_processor.h"
 #include "tests/support/message_builder.h"
 #include "tests/support/process_data_builder.h"
 #include "tests/support/recording_peer.h"

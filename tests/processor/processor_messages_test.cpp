@@ -1,4 +1,4 @@
-#include "tests/recording/processor_fixture.h"
+#include "tests/processor/processor_fixture.h"
 
 #include <cstdio>
 #include <filesystem>

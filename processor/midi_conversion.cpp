@@ -1,9 +1,9 @@
-#include "recording/midi_conversion.h"
+#include "processor/midi_conversion.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstnoteexpression.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ uint8_t toMidiDataByte(float value)
 
 bool isMidiMappingParameter(ParamID id)
 {
-    return id >= kParamMidiMapBase && id < kParamMidiMapBase + 16 * kMidiMapChannelStride;
+    return id >= kParamMidiMapBase && id < kParamMidiMapBase + kMidiMapChannelCount * kMidiMapChannelStride;
 }
 
 void mappingPointToMidiBytes(ParamID id, double value, EventBytes& bytes)

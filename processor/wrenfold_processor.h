@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/note_state.h"
-#include "recording/note_channel_table.h"
+#include "processor/note_channel_table.h"
 #include "recording/pending_events.h"
 #include "recording/storage_keeper.h"
 #include "recording/store_waiters.h"
@@ -31,7 +31,7 @@ public:
 
     static Steinberg::FUnknown* createInstance(void*);
 
-    // UI thread
+    // UI thread (wrenfold_processor.cpp)
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API terminate() SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) SMTG_OVERRIDE;
@@ -41,48 +41,42 @@ public:
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) SMTG_OVERRIDE;
     Steinberg::uint32 PLUGIN_API getProcessContextRequirements() SMTG_OVERRIDE;
 
-    // audio thread
+    // audio thread (process_block.cpp)
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) SMTG_OVERRIDE;
 
-    // the thread on which the host delivers the controller's messages
+    // the thread on which the host delivers the controller's messages (processor_messages.cpp)
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
 
 private:
     friend class ProcessorTestAccess;  // tests only: holds the store, looks at the reserve
 
-    // audio thread: the phases of one block
+    // audio thread: the phases of one block (process_block.cpp)
     void readProcessContext(const Steinberg::Vst::ProcessContext* context);
     void handleParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     // True when a note on or note off came (never in a bypassed block or one without lists).
     bool handleEvents(Steinberg::Vst::IEventList* input, Steinberg::Vst::IEventList* output);
     static void forwardEvents(Steinberg::Vst::IEventList& input, Steinberg::Vst::IEventList& output);
     void sendEndOfBlockMessages(bool notesChanged);
-    static void passThroughAudio(Steinberg::Vst::ProcessData& data);
 
     // audio thread: conversion to raw MIDI, stamped with the block's position. The bytes
     // of a data event are borrowed from the host's event until the take rule stores them.
+    // (event_conversion.cpp)
     void eventToMidiBytes(const Steinberg::Vst::Event& event, int64_t projectSamples, double projectMusic,
                           RecordedEvent& out);
     void stamp(int32_t sampleOffset, int64_t projectSamples, double projectMusic, RecordedEvent& out) const;
 
-    // audio thread: the take rule and the start-of-take messages
+    // audio thread: a recorded event into the store, or into the queue while another
+    // thread holds the store (event_placement.cpp)
     void appendToCurrentTake(RecordedEvent& event, bool mayStartTake);
     void placeEvent(RecordedEvent& event, bool mayStartTake);
     // False only when the queue cannot grow (out of memory).
     bool queueEvent(RecordedEvent& event, bool mayStartTake);
-    // False, leaving the event alone, when it would need storage that the reserve lacks
-    // and allocating is not allowed (the keeper runs and the event can still wait). `block`
-    // is the process call the event arrived in.
-    bool applyTakeRule(RecordedEvent& event, bool mayStartTake, uint64_t block, bool mayAllocate);
-    void beginTake(bool pushOthersDown, double startTempo);
     // Places what waits if the store is free, and lets go of the store in any case. Where
     // the take may grow the whole queue goes in; otherwise what the block's budget allows.
     void tryDrainPendingEvents(bool mayAllocate);
     // In order, at most `budget` events (counted down), stopping where the take would need
     // storage the reserve lacks and allocating is not allowed.
     void drainPendingEvents(bool mayAllocate, size_t& budget);
-    void writePitchBendRangePreamble(Take& take);
-    void appendPreambleMessage(Take& take, uint8_t controller, uint8_t value);
 
     // audio thread: the store is taken at the first event of a phase that records, if no
     // other thread has it, and kept until releaseStore, so that one try and one wake of
@@ -94,8 +88,17 @@ private:
     // UI thread, while processing is off: everything still waiting goes into its take.
     void flushPendingEvents();
 
+    // under the store lock: the take rule and the start-of-take messages (take_rule.cpp)
+    // False, leaving the event alone, when it would need storage that the reserve lacks
+    // and allocating is not allowed (the keeper runs and the event can still wait). `block`
+    // is the process call the event arrived in.
+    bool applyTakeRule(RecordedEvent& event, bool mayStartTake, uint64_t block, bool mayAllocate);
+    void beginTake(bool pushOthersDown, double startTempo);
+    void writePitchBendRangePreamble(Take& take);
+    void appendPreambleMessage(Take& take, uint8_t controller, uint8_t value);
+
     // senders (audio thread, and the message thread for the take data); nothing is
-    // reported when a message cannot be allocated or delivered
+    // reported when a message cannot be allocated or delivered (processor_messages.cpp)
     void sendNotesInfo(const uint8_t* flags);
     void sendSummaryUpdate(const std::vector<TakeSummary>& rows);
     void sendTakeData(const std::vector<uint8_t>& serializedTake);
@@ -106,6 +109,7 @@ private:
     // message thread: a stored take read slice by slice, each slice under the store lock,
     // so that the audio thread is never kept from the store for long. `visit` gets the
     // take, the slice [begin, end) and the take's event count when the read began.
+    // (stored_take_reads.cpp)
     template <typename Visit>
     bool readTakeInSlices(int64_t startTime, Visit&& visit);
     bool copyStoredTake(int64_t startTime, Take& out);

@@ -1,9 +1,9 @@
-#include "tests/recording/processor_fixture.h"
+#include "tests/processor/processor_fixture.h"
 
 #include "pluginterfaces/vst/ivstnoteexpression.h"
 
 #include "platform/clock.h"
-#include "recording/note_channel_table.h"
+#include "processor/note_channel_table.h"
 
 #include <cmath>
 #include <thread>

@@ -1,11 +1,11 @@
-#include "recording/wrenfold_processor.h"
+#include "processor/wrenfold_processor.h"
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "recording/plugin_ids.h"
+#include "processor/plugin_ids.h"
 #include "tests/support/thread_count.h"
 
 #include <gtest/gtest.h>
