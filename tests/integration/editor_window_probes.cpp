@@ -133,6 +133,11 @@ Picture::Picture(const std::string& path)
 {
 }
 
+Picture::Picture(cairo_surface_t* image)
+: surface(image ? image : cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0))
+{
+}
+
 Picture::Picture(cairo_surface_t* image, int x, int y, int width, int height)
 : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height))
 {

@@ -66,6 +66,8 @@ class Picture
 {
 public:
     explicit Picture(const std::string& path);
+    // Takes the image over (a null one makes a picture that is not ok()).
+    explicit Picture(cairo_surface_t* image);
     // The rectangle of image, copied; image stays the caller's.
     Picture(cairo_surface_t* image, int x, int y, int width, int height);
     ~Picture();

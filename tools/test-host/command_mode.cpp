@@ -105,6 +105,11 @@ void CommandMode::command(const std::string& line)
         if (wasOpen)
             session.openEditor();
     }
+    else if (name == "stop")
+    {
+        session.stopPlaying();
+        say("ok stop");
+    }
     else if (name == "quit")
     {
         quit = true;

@@ -2,9 +2,11 @@
 
 // The test host's command mode, the same on every system: one command a line in, one answer
 // a line out, "ok ..." or "error ...":
-//   open | close | screenshot PATH | resize W H | scale S | wait MS | window | cycle N | quit
-// "cycle N" opens and closes the editor N times and answers what it left behind, as the
-// system counts it (HostSession::leftovers), before and after.
+//   open | close | screenshot PATH | resize W H | scale S | wait MS | window | cycle N | stop
+//   | quit
+// "stop" ends the playing (the takes stay, for a look at them that nothing changes); "cycle N" opens and
+// closes the editor N times and answers what it left behind, as the system counts it
+// (HostSession::leftovers), before and after.
 
 #include <chrono>
 #include <functional>
@@ -32,6 +34,8 @@ public:
     virtual bool screenshot(const std::string& path) = 0;
     // Runs the UI thread's loop for a while.
     virtual void runFor(std::chrono::milliseconds duration) = 0;
+    // Ends the audio thread's playing.
+    virtual void stopPlaying() = 0;
     // What "window" answers after "ok window ": the window, where it lies, its size, and the
     // system's counts.
     virtual std::string describeWindow() = 0;

@@ -137,6 +137,11 @@ public:
         else
             loop.runFor(duration);
     }
+    void stopPlaying() override
+    {
+        if (audio)
+            audio->stop();
+    }
     std::string describeWindow() override
     {
         int x = 0, y = 0, w = 0, h = 0;

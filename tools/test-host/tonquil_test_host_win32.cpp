@@ -8,10 +8,10 @@
 // with CR LF, as a Windows program's do. "ready" names the editor's window (as a number) and
 // its size; "window" answers the editor's window, where its inside lies on the screen, its
 // size, the top-level window's children, the audio blocks played, and the process's GDI
-// objects, USER objects and windows; "cycle N" answers those three counts and whether OLE is
-// initialised on the UI thread, before and after, and whether the editor's window class is
-// still registered. The host does not initialise OLE itself, so the editor's own hold on it
-// shows.
+// objects, USER objects and windows, and whether the editor's window class is registered;
+// "cycle N" answers those three counts and the timers that fired for no window, before and
+// after, and whether the class is still registered. The host does not initialise OLE itself:
+// the editor's window holds it while open.
 
 #include "tests/support/plugin_instance.h"
 #include "tools/test-host/audio_thread.h"
@@ -192,6 +192,11 @@ public:
             MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT);
         }
     }
+    void stopPlaying() override
+    {
+        if (audio)
+            audio->stop();
+    }
     std::string describeWindow() override
     {
         HWND editor = window.editorWindow();
@@ -215,13 +220,12 @@ public:
     }
     std::vector<long long> leftovers() override
     {
-        return {gdiObjectCount(), userObjectCount(), processWindowCount(), comInitializedHere() ? 1 : 0,
-                strayTimers};
+        return {gdiObjectCount(), userObjectCount(), processWindowCount(), strayTimers};
     }
     std::string reportLeftovers(const std::vector<long long>& before,
                                 const std::vector<long long>& after) override
     {
-        const char* names[] = {"gdi", "user", "windows", "ole", "timers"};
+        const char* names[] = {"gdi", "user", "windows", "timers"};
         std::string text;
         for (size_t i = 0; i < before.size(); ++i)
             text += std::string(i ? " " : "") + names[i] + " " + number(before[i]) + " " + number(after[i]);

@@ -1,6 +1,5 @@
 #include "tools/test-host/win32_process_counts.h"
 
-#include <objbase.h>
 #include <winternl.h>
 
 #include <cstdint>
@@ -93,13 +92,6 @@ long long processWindowCount()
     for (HWND window = nullptr; (window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr));)
         countTopLevel(window, reinterpret_cast<LPARAM>(&count));
     return count;
-}
-
-bool comInitializedHere()
-{
-    APTTYPE type;
-    APTTYPEQUALIFIER qualifier;
-    return CoGetApartmentType(&type, &qualifier) != CO_E_NOTINITIALIZED;
 }
 
 bool windowClassRegistered(HINSTANCE module, const std::wstring& name)

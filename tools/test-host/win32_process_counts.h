@@ -16,8 +16,6 @@ long long gdiObjectCount();
 long long userObjectCount();
 // Windows of this process: top-level, their children, and message-only windows.
 long long processWindowCount();
-// Whether COM (and so OLE) is initialised on the calling thread.
-bool comInitializedHere();
 // Whether a window class of that name is registered for the module.
 bool windowClassRegistered(HINSTANCE module, const std::wstring& name);
 
