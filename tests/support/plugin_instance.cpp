@@ -24,7 +24,7 @@ tresult PLUGIN_API HostContext::queryInterface(const TUID iid, void** object)
 }
 
 // Stands for one component at the other's connection point, as a host's proxy does.
-class PluginInstance::Relay : public IConnectionPoint
+class PluginInstance::Relay final : public IConnectionPoint
 {
 public:
     Relay(IConnectionPoint* target, MessageRewriter* rewriter, bool toController)

@@ -192,11 +192,9 @@ TEST_F(HttpClientCurlCalls, OptionsAreSetInOrderAndNothingElse)
         calls.clear();
         const HttpResponse response =
             HttpClient(c.defaults, c.agent).get(url, c.extras, c.timeoutMs, c.follow);
-#ifdef _WIN32
-        const bool answeredInTime = c.timeoutMs != 1;  // under wine no answer comes within 1 ms
-#else
-        const bool answeredInTime = true;
-#endif
+        // No answer is sure to come within 1 ms: under wine it never does, and on a busy
+        // machine the loopback server may take longer too.
+        const bool answeredInTime = c.timeoutMs != 1;
         if (answeredInTime)
         {
             EXPECT_EQ(response.status, 200);

@@ -77,7 +77,19 @@ void FixedTakeClock::toController(IMessage* message)
 {
     const auto change = [this](int64_t time) { return time == 0 ? 0 : shown(time); };
     if (isMessage(message, kMsgSummaryUpdate))
+    {
+        // Takes that the list shows for the first time together (the processor's storage
+        // thread may lag behind) get their moments in the order they began, oldest first.
+        std::vector<int64_t> times;
+        rewriteTimes(message, kAttrSummaryData, 0, kSummaryRowSize, [&times](int64_t time) {
+            times.push_back(time);
+            return time;
+        });
+        std::sort(times.begin(), times.end());
+        for (int64_t time : times)
+            change(time);
         rewriteTimes(message, kAttrSummaryData, 0, kSummaryRowSize, change);
+    }
     else if (isMessage(message, kMsgRecResponse))
         rewriteTimes(message, kAttrResponseData, 0, 0, change);
 }

@@ -3,9 +3,9 @@
 // The host's side of a fixed clock for the takes: the processor stamps each take with the wall
 // clock, which would make every picture of the take list differ from the last. Between the
 // components the start times are swapped, as the messages pass, for moments of a fixed
-// timetable (the first take seen at the given moment, each next one kSpacingMillis later), and
-// back again on the controller's requests, so that the editor shows the same times in every
-// run on every system.
+// timetable (the first take to begin at the given moment, each next one kSpacingMillis later),
+// and back again on the controller's requests, so that the editor shows the same times in
+// every run on every system.
 
 #include "tests/support/plugin_instance.h"
 
