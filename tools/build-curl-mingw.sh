@@ -51,21 +51,7 @@ is_built && exit 0
 command -v "$cc" >/dev/null || die "$cc not found (install mingw-w64: tools/install-packages.sh)"
 command -v dpkg-source >/dev/null || die "dpkg-source not found (install dpkg-dev: tools/install-packages.sh)"
 
-# One build at a time per cache folder; a second caller waits and then finds the first's result.
-exec 9>"$cache/.lock"
-flock 9
-is_built && exit 0
-
-rm -rf "$cache"/work.*
-work=$(mktemp -d "$cache/work.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-log=$cache/build.log
-: >"$log"
-run() {
-  "$@" >>"$log" 2>&1 && return
-  tail -n 15 "$log" >&2
-  die "failed: $* (whole log: $log)"
-}
+begin_locked_build "$cache"
 
 echo "Building libcurl $version for $host into $prefix"
 start=$SECONDS

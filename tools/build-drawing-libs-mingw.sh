@@ -104,21 +104,7 @@ done
 [[ -f $mingw_root/lib/libz.a && -f $mingw_root/include/zlib.h ]] \
   || die "no zlib in $mingw_root (install libz-mingw-w64-dev: tools/install-packages.sh)"
 
-# One build at a time per cache folder; a second caller waits and then finds the first's result.
-exec 9>"$cache/.lock"
-flock 9
-is_built && exit 0
-
-rm -rf "$cache"/work.*
-work=$(mktemp -d "$cache/work.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-log=$cache/build.log
-: >"$log"
-run() {
-  "$@" >>"$log" 2>&1 && return
-  tail -n 15 "$log" >&2
-  die "failed: $* (whole log: $log)"
-}
+begin_locked_build "$cache"
 
 echo "Building zlib, libpng, pixman, FreeType, HarfBuzz and cairo for $host into $prefix"
 start=$SECONDS

@@ -1,5 +1,13 @@
 # Sourced by the scripts that build Windows libraries from Debian's source packages.
 #
+#   begin_locked_build <cache-folder>
+#
+# One build at a time per cache folder: waits for the folder's lock, then ends the script
+# (status 0) when the build that held it left what the caller's is_built wants; otherwise
+# makes a fresh work folder ($work, removed when the script ends) and an empty log ($log)
+# that run writes into. run <command...> fails the script through the caller's die, with the
+# log's tail.
+#
 #   private_source_apt <folder>
 #
 # Debian has no deb-src entry by default, so apt runs on a private sources file, made from
@@ -40,4 +48,23 @@ private_source_apt() {
   )
   # As root apt would download as _apt, which cannot write into the private folders.
   if [[ $(id -u) -eq 0 ]]; then apt_opts+=(-o APT::Sandbox::User=root); fi
+}
+
+begin_locked_build() {
+  local cache=$1
+  exec 9>"$cache/.lock"
+  flock 9
+  is_built && exit 0
+
+  rm -rf "$cache"/work.*
+  work=$(mktemp -d "$cache/work.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  log=$cache/build.log
+  : >"$log"
+}
+
+run() {
+  "$@" >>"$log" 2>&1 && return
+  tail -n 15 "$log" >&2
+  die "failed: $* (whole log: $log)"
 }

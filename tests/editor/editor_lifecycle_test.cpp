@@ -99,11 +99,13 @@ TEST_F(EditorLifecycle, EveryViewBuiltIsRemovedWithItsPageOrTheEditor)
     EXPECT_GT(firstPage, 10);
 
     controller->setParamNormalized(1, 0.5);
-    EXPECT_EQ(controller->removals.removed, 7) << "the events page and its views went";
+    // The page, its three labels, the take list, the table and the four strips of its frame.
+    const int eventsPage = 1 + 3 + 1 + 1 + 4;
+    EXPECT_EQ(controller->removals.removed, eventsPage) << "the events page and its views went";
     const int chordPage = controller->verified - firstPage;
     EXPECT_EQ(chordPage, 1 + 1 + 1 + 38 + 27) << "page, rows container, keyboard and 65 overlays";
     controller->setParamNormalized(1, 1.0);
-    EXPECT_EQ(controller->removals.removed, 7 + chordPage);
+    EXPECT_EQ(controller->removals.removed, eventsPage + chordPage);
 
     ViewRect size(0, 0, 800, 597);
     ASSERT_EQ(view->onSize(&size), kResultTrue);

@@ -15,7 +15,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace Ui::Testing {
 namespace {
@@ -277,6 +279,24 @@ TEST_F(Pictures, ZoomPicksTheSharperFile)
     sketch([&](CDrawContext* context, const CRect& r) { bitmap->draw(context, r); }, CRect(0, 0, 10, 10), 2);
     EXPECT_EQ(frame->pixel(5, 5), kBlue);
     EXPECT_EQ(frame->pixel(19, 19), kBlue);
+}
+
+// A resolution is decoded when drawn: a file whose header reads but whose pixels do not
+// gives its size and then draws nothing, and the other resolutions still draw.
+TEST_F(Pictures, APictureThatDoesNotDecodeDrawsNothing)
+{
+    const std::string whole = writePicture("cut2.png", 10, 10, 2, kBlue);
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = testing::TempDir() + "cut1.png";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);  // the header, not the pixels
+    SharedPointer<CBitmap> bitmap = CBitmap::loadPng({{1, cut}, {2, whole}});
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->getWidth(), 20) << "the size comes from the first file's header";
+    sketch([&](CDrawContext* context, const CRect& r) { bitmap->draw(context, r); }, CRect(0, 0, 10, 10));
+    EXPECT_EQ(frame->pixel(5, 5), kGrey);
+    sketch([&](CDrawContext* context, const CRect& r) { bitmap->draw(context, r); }, CRect(0, 0, 10, 10), 2);
+    EXPECT_EQ(frame->pixel(5, 5), kBlue);
 }
 
 // Text drawn by itself in a frame of its own, for comparing lines pixel by pixel.

@@ -35,15 +35,21 @@ cairo_status_t readPngBytes(void* closure, unsigned char* data, unsigned int len
     return CAIRO_STATUS_SUCCESS;
 }
 
-// The file is read by its UTF-8 name here, the same way on every system, and cairo decodes
-// the bytes.
-cairo_surface_t* readPng(const std::string& path)
+uint32_t bigEndian32(const uint8_t* p)
 {
-    std::vector<uint8_t> bytes;
-    if (!Dravlin::Platform::readFileBytes(path, kMaxPngFileBytes, bytes))
-        return nullptr;
-    PngBytes source{bytes};
-    return cairo_image_surface_create_from_png_stream(readPngBytes, &source);
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The picture's size in pixels from its header (the signature, then the IHDR chunk first).
+bool pngSize(const std::vector<uint8_t>& png, uint32_t& width, uint32_t& height)
+{
+    static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 33 || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0
+        || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+        return false;
+    width = bigEndian32(png.data() + 16);
+    height = bigEndian32(png.data() + 20);
+    return width > 0 && height > 0 && width <= 0x7FFFFFFF && height <= 0x7FFFFFFF;
 }
 
 }  // namespace
@@ -55,20 +61,18 @@ SharedPointer<CBitmap> CBitmap::loadPng(const std::vector<File>& files)
     {
         if (!(file.scale > 0))
             continue;
-        cairo_surface_t* surface = readPng(file.path);
-        if (!surface)
+        // Read by its UTF-8 name, the same way on every system; decoded when first drawn.
+        Variant variant{file.scale, {}, nullptr};
+        uint32_t pixelWidth = 0, pixelHeight = 0;
+        if (!Dravlin::Platform::readFileBytes(file.path, kMaxPngFileBytes, variant.png)
+            || !pngSize(variant.png, pixelWidth, pixelHeight))
             continue;
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-        {
-            cairo_surface_destroy(surface);
-            continue;
-        }
         if (bitmap->variants.empty())
         {
-            bitmap->width = cairo_image_surface_get_width(surface) / file.scale;
-            bitmap->height = cairo_image_surface_get_height(surface) / file.scale;
+            bitmap->width = pixelWidth / file.scale;
+            bitmap->height = pixelHeight / file.scale;
         }
-        bitmap->variants.push_back({file.scale, surface});
+        bitmap->variants.push_back(std::move(variant));
     }
     if (bitmap->variants.empty())
         return nullptr;
@@ -85,8 +89,27 @@ CBitmap::CBitmap()
 CBitmap::~CBitmap()
 {
     for (const Variant& variant : variants)
-        cairo_surface_destroy(variant.surface);
+    {
+        if (variant.surface)
+            cairo_surface_destroy(variant.surface);
+    }
     --liveBitmaps;
+}
+
+cairo_surface_t* CBitmap::decoded(Variant& variant)
+{
+    if (variant.surface || variant.png.empty())
+        return variant.surface;
+    PngBytes source{variant.png};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPngBytes, &source);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+    variant.surface = surface;
+    std::vector<uint8_t>().swap(variant.png);
+    return surface;
 }
 
 size_t CBitmap::liveCount()
@@ -115,8 +138,12 @@ double CBitmap::resolutionFor(double scaleFactor) const
 
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset, float alpha)
 {
-    const Variant* variant = context ? variantFor(context->getScaleFactor()) : nullptr;
-    if (!variant || rect.isEmpty())
+    const Variant* chosen = context ? variantFor(context->getScaleFactor()) : nullptr;
+    if (!chosen || rect.isEmpty())
+        return;
+    Variant* variant = &variants[static_cast<size_t>(chosen - variants.data())];
+    cairo_surface_t* surface = decoded(*variant);
+    if (!surface)
         return;
     cairo_t* cr = context->prepareCairo();
     cairo_save(cr);
@@ -124,7 +151,7 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
     cairo_clip(cr);
     cairo_translate(cr, rect.left - offset.x, rect.top - offset.y);
     cairo_scale(cr, 1 / variant->scale, 1 / variant->scale);
-    cairo_set_source_surface(cr, variant->surface, 0, 0);
+    cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, std::clamp(alpha * context->getGlobalAlpha(), 0.0f, 1.0f));
     cairo_restore(cr);

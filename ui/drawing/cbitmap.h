@@ -4,6 +4,7 @@
 #include "ui/base/crect.h"
 #include "ui/base/sharedpointer.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace Ui {
 class CDrawContext;
 
 // A picture whose size is in points, held at one or more resolutions; drawing picks the
-// sharpest one the context's scale factor needs.
+// sharpest one the context's scale factor needs. A resolution is decoded when it is first
+// drawn, so an editor pays only for the pictures it shows at the scale it shows them.
 class CBitmap : public CBaseObject
 {
 public:
@@ -24,8 +26,8 @@ public:
         std::string path;
     };
 
-    // Loads every readable PNG of the list; the first one that loads sets the size in points.
-    // Null when none loads.
+    // Reads every PNG of the list whose header reads; the first one sets the size in points.
+    // Null when none does. A file whose pixels turn out not to decode draws nothing.
     static SharedPointer<CBitmap> loadPng(const std::vector<File>& files);
 
     CBitmap(const CBitmap&) = delete;
@@ -52,11 +54,14 @@ private:
     struct Variant
     {
         double scale;
-        _cairo_surface* surface;
+        std::vector<uint8_t> png;  // until decoded
+        _cairo_surface* surface = nullptr;
     };
 
     CBitmap();
     const Variant* variantFor(double scaleFactor) const;
+    // The variant's pixels, decoded now if they were not yet; null when they cannot be.
+    static _cairo_surface* decoded(Variant& variant);
 
     std::vector<Variant> variants;  // ascending scale
     CCoord width = 0;
