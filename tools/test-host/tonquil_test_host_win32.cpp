@@ -14,11 +14,11 @@
 // the editor's window holds it while open.
 
 #include "tests/support/plugin_instance.h"
+#include "tests/support/win32/process_counts.h"
 #include "tools/test-host/audio_thread.h"
 #include "tools/test-host/command_mode.h"
 #include "tools/test-host/host_options.h"
 #include "tools/test-host/win32_editor_window.h"
-#include "tools/test-host/win32_process_counts.h"
 
 #include <cairo.h>
 #include <windows.h>
@@ -30,6 +30,10 @@
 
 using namespace Dravlin;
 using namespace Dravlin::TestHost;
+using Dravlin::Testing::gdiObjectCount;
+using Dravlin::Testing::processWindowCount;
+using Dravlin::Testing::userObjectCount;
+using Dravlin::Testing::windowClassRegistered;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace Dravlin::TestHost {
+namespace Dravlin::Testing {
 
 // GDI objects of this process: GetGuiResources where the system answers it; wine answers 0,
 // and there the process's GDI handle table (the PEB's) is counted instead.
@@ -19,4 +19,4 @@ long long processWindowCount();
 // Whether a window class of that name is registered for the module.
 bool windowClassRegistered(HINSTANCE module, const std::wstring& name);
 
-}  // namespace Dravlin::TestHost
+}  // namespace Dravlin::Testing

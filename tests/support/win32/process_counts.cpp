@@ -1,10 +1,10 @@
-#include "tools/test-host/win32_process_counts.h"
+#include "tests/support/win32/process_counts.h"
 
 #include <winternl.h>
 
 #include <cstdint>
 
-namespace Dravlin::TestHost {
+namespace Dravlin::Testing {
 
 namespace {
 
@@ -101,4 +101,4 @@ bool windowClassRegistered(HINSTANCE module, const std::wstring& name)
     return !name.empty() && GetClassInfoExW(module, name.c_str(), &description) != 0;
 }
 
-}  // namespace Dravlin::TestHost
+}  // namespace Dravlin::Testing
