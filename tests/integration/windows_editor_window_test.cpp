@@ -253,6 +253,35 @@ TEST_F(WindowsEditorWindow, HostResizesAndContentScalesGiveTheEditorsSizes)
     EXPECT_EQ(host->finish(), 0);
 }
 
+// A host that gives no content scale gets the editor at its window's DPI, here 192 in a
+// prefix of this test's own (wine reads it from the registry when a program starts); a
+// content scale that the host gives wins over it.
+TEST_F(WindowsEditorWindow, WithoutAContentScaleTheEditorTakesItsWindowsDpi)
+{
+    prefix = setting("WINE_PREFIX") + "-192dpi";
+    stopWineServer(prefix);
+    ASSERT_EQ(runWine({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                       "/d", "192", "/f"}),
+              0);
+    auto host = startHost({"--no-audio"});
+    ASSERT_EQ(ready.size(), 3u) << "the host did not start";
+    EXPECT_EQ(ready[2], "1280x956") << "the editor asked the host for room at twice its size";
+    Placement where = placement(*host);
+    EXPECT_EQ(where.answer.size() > 5 ? where.answer[5] : "", "1280x956");
+    EXPECT_TRUE(waitForScreen(*host, where, "dpi-192", [](const Picture& p) {
+        return selectedSegment(p, 2) == 0 && shownPage(p, 2) == "events";
+    })) << "drawn at scale 2";
+
+    ASSERT_EQ(host->command("scale 1"), "ok scale 640x478");
+    where = placement(*host);
+    EXPECT_EQ(where.width, 640);
+    EXPECT_EQ(where.height, 478);
+    EXPECT_TRUE(waitForScreen(*host, where, "dpi-192-scale1", [](const Picture& p) {
+        return selectedSegment(p, 1) == 0 && shownPage(p, 1) == "events";
+    })) << "drawn at the host's scale";
+    EXPECT_EQ(host->finish(), 0);
+}
+
 // Clicks on the page selector switch the pages; each page on the screen is, pixel for pixel,
 // what the module draws offscreen for it (the render tool's picture of an editor that has
 // seen nothing: the host plays nothing here).
