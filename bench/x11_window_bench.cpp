@@ -8,8 +8,8 @@
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tests/support/x11/xvfb_server.h"
-#include "tools/test-host/editor_window.h"
 #include "tools/test-host/host_run_loop.h"
+#include "tools/test-host/x11_editor_window.h"
 #include "ui/uidesc/resourcefolder.h"
 #include "ui/views/cframe.h"
 #include "ui/vst3/vst3editor.h"
@@ -45,7 +45,7 @@ struct OpenWindow
         controller = new WrenfoldController();
         controller->initialize(&host);
         Testing::setStoredZoom(*controller, zoom);
-        window = std::make_unique<TestHost::EditorWindow>(*display, runLoop);
+        window = std::make_unique<TestHost::X11EditorWindow>(*display, runLoop);
         opened = window->open(controller, 1);
         if (opened)
             loop.runFor(std::chrono::milliseconds(100));
@@ -73,7 +73,7 @@ struct OpenWindow
     Testing::PollLoop loop;
     TestHost::HostRunLoop runLoop{loop};
     WrenfoldController* controller = nullptr;
-    std::unique_ptr<TestHost::EditorWindow> window;
+    std::unique_ptr<TestHost::X11EditorWindow> window;
     bool opened = false;
 };
 

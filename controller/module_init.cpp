@@ -7,6 +7,7 @@
 #include "platform/open_url.h"
 #include "sdk/module_entry.h"
 #include "ui/drawing/drawinglibraries.h"
+#include "ui/platform/iplatformframe.h"
 #include "ui/tasks/tasks.h"
 #include "ui/uidesc/resourcefolder.h"
 
@@ -24,6 +25,7 @@ bool DeinitModule()
     if (!Ui::Tasks::stopBackgroundQueueWithoutWaiting() || Dravlin::Platform::openUrlStartedReapers())
         Dravlin::Platform::keepModuleLoaded();
     Ui::releaseDrawingCaches();
+    Ui::releasePlatformWindows();
     Ui::setResourceFolder({});
     return true;
 }

@@ -3,7 +3,9 @@
 # CTest uses it as the emulator of the Windows tests. The prefix is made on first use, once,
 # even when several tests start at the same moment. A prefix remembers the fonts that it was
 # made with (FONTCONFIG_FILE, the Linux system's fonts when unset), so one made with other
-# fonts than now is made again.
+# fonts than now is made again. With TONQUIL_WINE_STREAM=1 the program takes this script's
+# place and its output flows as it comes, for programs that a test talks to a line at a time
+# (the script's pid is then the program's).
 set -euo pipefail
 prefix=$1; shift
 wine=${TONQUIL_WINE:-/usr/lib/wine/wine64}
@@ -31,11 +33,14 @@ if ! ready; then
     fi
   ) 9>"$prefix.lock"
 fi
+"$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
+if [[ ${TONQUIL_WINE_STREAM:-0} == 1 ]]; then
+  exec "$wine" "$@"
+fi
 # The program's output goes through a file: the servers and services that wine starts on
 # the way keep whatever output they inherit open until they quit, long after the program.
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
-"$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
 status=0
 "$wine" "$@" >"$output" 2>&1 || status=$?
 # Windows programs end their lines with CR LF; the test runner reads test names from them.

@@ -43,9 +43,9 @@ TEST_F(EditorTest, SizeFollowsTheStoredZoomClampedIntoRange)
         Size size;
         double editorZoom;
     } cases[] = {
-        {1, {640, 478}, 1},       {1.5, {960, 717}, 1.5}, {3, {1920, 1434}, 3}, {0.5, {640, 478}, 1},
-        {0.2, {640, 478}, 1},     {4, {1920, 1434}, 3},   {7, {1920, 1434}, 3}, {-1, {640, 478}, 1},
-        {1.0009, {641, 478}, (641 + 0.000001) * 0.0015625},
+        {1, {640, 478}, 1},   {1.5, {960, 717}, 1.5}, {3, {1920, 1434}, 3},
+        {0.5, {640, 478}, 1}, {0.2, {640, 478}, 1},   {4, {1920, 1434}, 3},
+        {7, {1920, 1434}, 3}, {-1, {640, 478}, 1},    {1.0009, {641, 478}, (641 + 0.000001) * 0.0015625},
     };
     for (const Case& c : cases)
     {
@@ -69,7 +69,8 @@ TEST_F(EditorTest, ContentScaleBeforeOpeningScalesTheSize)
         float scale;
         double zoom;
         Size size;
-    } cases[] = {{1.25f, 1, {800, 597}}, {2, 1, {1280, 956}}, {2, 1.5, {1920, 1434}}, {1.5f, 3, {2880, 2151}}};
+    } cases[] = {
+        {1.25f, 1, {800, 597}}, {2, 1, {1280, 956}}, {2, 1.5, {1920, 1434}}, {1.5f, 3, {2880, 2151}}};
     for (const Case& c : cases)
     {
         ASSERT_EQ(setStoredZoom(c.zoom), kResultOk);
@@ -91,9 +92,9 @@ TEST_F(EditorTest, SizeConstraintKeepsTheWidthInRangeAndTheHeightToIt)
         Size proposed;
         Size result;
     } cases[] = {
-        {1, {500, 900}, {640, 478}},     {1, {2000, 100}, {1920, 1434}}, {1.25f, {1000, 10}, {1000, 746}},
-        {1.1f, {700, 700}, {704, 525}},  {1, {5440, 0}, {1920, 1434}},   {2, {5440, 0}, {3840, 2868}},
-        {1, {-300, 5}, {640, 478}},      {1, {960, 0}, {960, 717}},
+        {1, {500, 900}, {640, 478}},    {1, {2000, 100}, {1920, 1434}}, {1.25f, {1000, 10}, {1000, 746}},
+        {1.1f, {700, 700}, {704, 525}}, {1, {5440, 0}, {1920, 1434}},   {2, {5440, 0}, {3840, 2868}},
+        {1, {-300, 5}, {640, 478}},     {1, {960, 0}, {960, 717}},
     };
     for (const Case& c : cases)
     {
@@ -180,8 +181,13 @@ TEST_F(EditorTest, AttachedTwiceOrOnAnUnknownPlatformFails)
 {
     IPtr<WrenfoldEditor> editor = Steinberg::owned(makeEditor());
     EXPECT_EQ(editor->isPlatformTypeSupported(UI_OFFSCREEN_PLATFORM_TYPE), kResultTrue);
+#if defined(_WIN32)
+    EXPECT_EQ(editor->isPlatformTypeSupported("HWND"), kResultTrue);
+#else
     EXPECT_EQ(editor->isPlatformTypeSupported("HWND"), kResultFalse);
+#endif
     EXPECT_EQ(editor->isPlatformTypeSupported(nullptr), kResultFalse);
+    // Not a window: no HWND, on Windows either.
     UiOffscreenWindow window{};
     window.structSize = sizeof(window);
     EXPECT_EQ(editor->attached(&window, "HWND"), kResultFalse);

@@ -139,10 +139,13 @@ TEST_F(EditorModule, OpensOffscreenAtItsSize)
     OffscreenEditor editor(controller->createView(ViewType::kEditor));
     ASSERT_NE(editor.view(), nullptr);
     EXPECT_EQ(editor.view()->isPlatformTypeSupported(UI_OFFSCREEN_PLATFORM_TYPE), kResultTrue);
+    // Each system's own window type alone.
 #if defined(_WIN32)
-    // No window on Windows yet: hosts show their generic editor.
-    EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse);
+    EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
     EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultFalse);
+#else
+    EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse);
+    EXPECT_EQ(editor.view()->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
 #endif
     ViewRect size;
     ASSERT_EQ(editor.view()->getSize(&size), kResultTrue);

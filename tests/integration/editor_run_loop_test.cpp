@@ -6,8 +6,8 @@
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tests/support/x11/xvfb_suite.h"
-#include "tools/test-host/editor_window.h"
 #include "tools/test-host/host_run_loop.h"
+#include "tools/test-host/x11_editor_window.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST_F(EditorOnX11, OpensOnlyOnTheHostsRunLoop)
     view->setFrame(nullptr);
     view->release();
 
-    TestHost::EditorWindow window(*display, runLoop);
+    TestHost::X11EditorWindow window(*display, runLoop);
     for (int round = 0; round < 3; ++round)
     {
         ASSERT_TRUE(window.open(instance.controller(), 1)) << window.problem();
@@ -92,7 +92,7 @@ TEST_F(EditorOnX11, TwoInstancesShowTheirEditorsAtOnce)
 {
     Testing::PluginInstance first(TONQUIL_PLUGIN_PATH), second(TONQUIL_PLUGIN_PATH);
     ASSERT_TRUE(first.ok() && second.ok());
-    TestHost::EditorWindow one(*display, runLoop), two(*display, runLoop);
+    TestHost::X11EditorWindow one(*display, runLoop), two(*display, runLoop);
     ASSERT_TRUE(one.open(first.controller(), 1));
     ASSERT_TRUE(two.open(second.controller(), 1));
     // Side by side: the second window moves to the right of the first.

@@ -3,23 +3,15 @@
 // that the test starts; the test reads the window back, clicks into it with XTEST and has
 // the host open and close the editor again and again.
 
+#include "tests/integration/editor_window_probes.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tests/support/x11/xvfb_server.h"
 #include "tests/support/x11/xvfb_suite.h"
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -28,153 +20,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The test host in command mode: one command a line in, one answer a line out.
-class TestHostProcess
+// The test host in command mode on this display.
+class LinuxTestHost : public TestHostProcess
 {
 public:
-    TestHostProcess(const std::string& display, const std::vector<std::string>& arguments)
+    LinuxTestHost(const std::string& display, const std::vector<std::string>& arguments)
+    : TestHostProcess(TONQUIL_TEST_HOST_PATH, withCommands(arguments), {"DISPLAY=" + display}, true)
     {
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-            return;
+    }
+
+private:
+    static std::vector<std::string> withCommands(const std::vector<std::string>& arguments)
+    {
         std::vector<std::string> args = {"--commands"};
         args.insert(args.end(), arguments.begin(), arguments.end());
-        pid = spawnProgram(TONQUIL_TEST_HOST_PATH, args, {"DISPLAY=" + display}, in[0], out[1]);
-        ::close(in[0]);
-        ::close(out[1]);
-        toHost = in[1];
-        fromHost = out[0];
+        return args;
     }
-    ~TestHostProcess()
-    {
-        if (pid > 0)
-            finish();
-        if (fromHost >= 0)
-            ::close(fromHost);
-    }
-
-    // The next line the host says, or "" when none comes within the time-out.
-    std::string readLine(int timeoutMs = 20000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;)
-        {
-            const size_t newline = buffer.find('\n');
-            if (newline != std::string::npos)
-            {
-                const std::string line = buffer.substr(0, newline);
-                buffer.erase(0, newline + 1);
-                return line;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
-                    .count();
-            pollfd p{fromHost, POLLIN, 0};
-            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
-                return {};
-            char chunk[4096];
-            const ssize_t n = ::read(fromHost, chunk, sizeof chunk);
-            if (n <= 0)
-                return {};
-            buffer.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    std::string command(const std::string& line, int timeoutMs = 20000)
-    {
-        const std::string text = line + "\n";
-        if (::write(toHost, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            return {};
-        return readLine(timeoutMs);
-    }
-    // Asks the host to quit and answers its exit status (-1 when it had to be killed).
-    int finish(int timeoutMs = 30000)
-    {
-        if (pid <= 0)
-            return -1;
-        command("quit", timeoutMs);
-        ::close(toHost);
-        toHost = -1;
-        const int status = waitOrKill(pid, timeoutMs);
-        pid = -1;
-        return status;
-    }
-    bool started() const { return pid > 0; }
-
-private:
-    pid_t pid = -1;
-    int toHost = -1;
-    int fromHost = -1;
-    std::string buffer;
 };
-
-struct Rgb
-{
-    int red, green, blue;
-    bool operator==(const Rgb& o) const { return red == o.red && green == o.green && blue == o.blue; }
-};
-
-// A screenshot the host wrote, read back.
-class Picture
-{
-public:
-    explicit Picture(const std::string& path)
-    : surface(cairo_image_surface_create_from_png(path.c_str()))
-    {
-    }
-    ~Picture() { cairo_surface_destroy(surface); }
-    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface); }
-    int height() const { return cairo_image_surface_get_height(surface); }
-    Rgb at(double x, double y) const
-    {
-        const auto* row = cairo_image_surface_get_data(surface)
-                          + static_cast<int>(y) * cairo_image_surface_get_stride(surface);
-        const uint32_t p = reinterpret_cast<const uint32_t*>(row)[static_cast<int>(x)];
-        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-                static_cast<int>(p & 0xff)};
-    }
-
-private:
-    cairo_surface_t* surface;
-};
-
-// Colours of the shipped description that tell the pages apart, and where to look (points).
-const Rgb kFrameSelected{0, 100, 150};  // the frame of the selected take row
-const Rgb kSelectedSegment{36, 36, 36};
-const Rgb kOtherSegment{17, 17, 17};
-const Rgb kTablePanel{42, 42, 42};
-const Rgb kButton{36, 36, 36};
-constexpr double kSegmentLeft = 236, kSegmentWidth = 129.33, kSegmentMiddleY = 24;
-
-int selectedSegment(const Picture& picture, double scale)
-{
-    int selected = -1;
-    for (int i = 0; i < 3; ++i)
-    {
-        const Rgb colour = picture.at((kSegmentLeft + kSegmentWidth * i + 8) * scale, 14 * scale);
-        if (colour == kSelectedSegment)
-            selected = selected < 0 ? i : 99;
-        else if (!(colour == kOtherSegment))
-            return -2;
-    }
-    return selected;
-}
-
-// The border of the event table's panel (one point wide, probed in its middle), a white key
-// of the big keyboard, a button of the settings page.
-std::string shownPage(const Picture& picture, double scale)
-{
-    const bool table = picture.at(223.5 * scale, 150 * scale) == kTablePanel;
-    const Rgb key = picture.at(24 * scale, 451 * scale);
-    const bool keyboard = key.red > 200 && key.green > 200 && key.blue > 200;
-    const bool button = picture.at(226 * scale, 285 * scale) == kButton;
-    if (table + keyboard + button != 1)
-        return "unknown";
-    return table ? "events" : keyboard ? "chord" : "settings";
-}
-
-// How long the host may take to draw what it was asked for, even under the sanitizers.
-constexpr int kDrawnWithinMs = 20000;
 
 // Screenshots of the host's window until one shows what is asked for; false when none did
 // within the time. The last one stays at path.
@@ -195,15 +57,6 @@ bool waitForScreenshot(TestHostProcess& host, const std::string& path, Shows sho
     return false;
 }
 
-std::vector<std::string> words(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
-}
-
 class EditorWindow : public XvfbSuite
 {
 protected:
@@ -222,7 +75,7 @@ protected:
 
 TEST_F(EditorWindow, OpensAtItsSizeOnTheEventsPage)
 {
-    TestHostProcess host(server->display(), {});
+    LinuxTestHost host(server->display(), {});
     ASSERT_TRUE(host.started());
     const std::vector<std::string> ready = words(host.readLine());
     ASSERT_EQ(ready.size(), 3u);
@@ -240,7 +93,7 @@ TEST_F(EditorWindow, OpensAtItsSizeOnTheEventsPage)
 
 TEST_F(EditorWindow, HostResizesAndContentScalesGiveTheEditorsSizes)
 {
-    TestHostProcess host(server->display(), {});
+    LinuxTestHost host(server->display(), {});
     ASSERT_TRUE(host.started());
     ASSERT_EQ(words(host.readLine()).at(0), "ready");
     struct Step
@@ -279,7 +132,7 @@ TEST_F(EditorWindow, ClicksOnThePageSelectorSwitchPages)
     ASSERT_TRUE(input.ok());
     for (const double scale : {1.0, 2.0})
     {
-        TestHostProcess host(server->display(), {"--scale", scale == 1 ? "1" : "2"});
+        LinuxTestHost host(server->display(), {"--scale", scale == 1 ? "1" : "2"});
         ASSERT_TRUE(host.started());
         ASSERT_EQ(words(host.readLine()).at(0), "ready");
         const std::vector<std::string> window = words(host.command("window"));
@@ -302,62 +155,14 @@ TEST_F(EditorWindow, ClicksOnThePageSelectorSwitchPages)
     }
 }
 
-// What a drop target program reports, a line at a time, read within a time-out.
-class DropTargetProcess
+// The XDND drop target program on this display.
+class DropTargetProcess : public LineProcess
 {
 public:
-    explicit DropTargetProcess(const std::string& display, const std::string& geometry)
+    DropTargetProcess(const std::string& display, const std::string& geometry)
+    : LineProcess(TONQUIL_DROP_TARGET_PATH, {"--at", geometry}, {"DISPLAY=" + display}, false)
     {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0)
-            return;
-        pid = spawnProgram(TONQUIL_DROP_TARGET_PATH, {"--at", geometry}, {"DISPLAY=" + display}, -1, out[1]);
-        ::close(out[1]);
-        fromTarget = out[0];
     }
-    ~DropTargetProcess()
-    {
-        if (pid > 0)
-        {
-            ::kill(pid, SIGTERM);
-            waitOrKill(pid, 5000);
-        }
-        if (fromTarget >= 0)
-            ::close(fromTarget);
-    }
-    // The first line starting with prefix, or "" when none comes in time.
-    std::string waitFor(const std::string& prefix, int timeoutMs = 10000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;)
-        {
-            for (size_t newline; (newline = buffer.find('\n')) != std::string::npos;)
-            {
-                const std::string line = buffer.substr(0, newline);
-                buffer.erase(0, newline + 1);
-                seen.push_back(line);
-                if (line.compare(0, prefix.size(), prefix) == 0)
-                    return line;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
-                    .count();
-            pollfd p{fromTarget, POLLIN, 0};
-            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
-                return {};
-            char chunk[4096];
-            const ssize_t n = ::read(fromTarget, chunk, sizeof chunk);
-            if (n <= 0)
-                return {};
-            buffer.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    std::vector<std::string> seen;
-
-private:
-    pid_t pid = -1;
-    int fromTarget = -1;
-    std::string buffer;
 };
 
 // The path of a file:// URI, its percent-escapes decoded.
@@ -380,26 +185,13 @@ std::string pathOfFileUri(const std::string& uri)
     return path;
 }
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r"))
-    {
-        char chunk[4096];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-            out.append(chunk, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 // A take recorded from the host's playing is dragged by its icon out of the editor's window
 // into another program, which receives the take as a MIDI file.
 TEST_F(EditorWindow, ATakeDraggedOutArrivesAsAMidiFile)
 {
     XTestClient input(server->display());
     ASSERT_TRUE(input.ok());
-    TestHostProcess host(server->display(), {});
+    LinuxTestHost host(server->display(), {});
     ASSERT_TRUE(host.started());
     ASSERT_EQ(words(host.readLine()).at(0), "ready");
     // The chords played make a take; its row shows at the top of the list, selected.
@@ -438,7 +230,7 @@ TEST_F(EditorWindow, ATakeDraggedOutArrivesAsAMidiFile)
     const std::string midicsv = findOnPath("midicsv");
     if (midicsv.empty())
         TONQUIL_MISSING_TOOL("midicsv (Debian package midicsv)");
-    const std::string csv = run(midicsv + " '" + path + "'");
+    const std::string csv = commandOutput(midicsv + " '" + path + "'");
     EXPECT_NE(csv.find("Note_on_c"), std::string::npos) << csv;
     EXPECT_NE(csv.find("End_track"), std::string::npos) << csv;
     fs::remove(path);
@@ -449,7 +241,7 @@ TEST_F(EditorWindow, OpenedAndClosed200TimesWhilePlayingLeavesNothingBehind)
 {
     XTestClient display(server->display());
     ASSERT_TRUE(display.ok());
-    TestHostProcess host(server->display(), {});
+    LinuxTestHost host(server->display(), {});
     ASSERT_TRUE(host.started());
     ASSERT_EQ(words(host.readLine()).at(0), "ready");
     const size_t topLevels = display.children(display.root()).size();

@@ -14,7 +14,7 @@ if [[ "$exports" != "$expected" ]]; then
   exit 1
 fi
 
-system_dlls='^(kernel32|msvcrt|user32|advapi32|ole32|shell32|ws2_32|crypt32|bcrypt|secur32|normaliz)\.dll$'
+system_dlls='^(kernel32|msvcrt|user32|gdi32|advapi32|ole32|shell32|shlwapi|ws2_32|crypt32|bcrypt|secur32|normaliz)\.dll$'
 status=0
 while read -r dll; do
   echo "imports $dll"

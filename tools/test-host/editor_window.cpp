@@ -6,19 +6,6 @@ using namespace Steinberg;
 
 namespace Dravlin::TestHost {
 
-EditorWindow::EditorWindow(Testing::XTestClient& display, HostRunLoop& runLoop)
-: display(display)
-, runLoop(runLoop)
-{
-}
-
-EditorWindow::~EditorWindow()
-{
-    close();
-    if (topLevel != XCB_WINDOW_NONE)
-        display.destroyWindow(topLevel);
-}
-
 bool EditorWindow::open(Vst::IEditController* controller, double contentScale)
 {
     if (view)
@@ -29,9 +16,9 @@ bool EditorWindow::open(Vst::IEditController* controller, double contentScale)
         failure = "the controller gives no editor";
         return false;
     }
-    if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
+    if (view->isPlatformTypeSupported(platformType()) != kResultTrue)
     {
-        failure = "the editor does not support X11EmbedWindowID";
+        failure = std::string("the editor does not support ") + platformType();
         close();
         return false;
     }
@@ -49,15 +36,13 @@ bool EditorWindow::open(Vst::IEditController* controller, double contentScale)
         close();
         return false;
     }
-    if (topLevel == XCB_WINDOW_NONE)
-        topLevel = display.createWindow(0, 0, static_cast<uint16_t>(size.getWidth()),
-                                        static_cast<uint16_t>(size.getHeight()));
-    else
-        display.resize(topLevel, static_cast<uint16_t>(size.getWidth()),
-                       static_cast<uint16_t>(size.getHeight()));
-    if (view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(topLevel)),
-                       kPlatformTypeX11EmbedWindowID)
-        != kResultTrue)
+    if (!makeRoom(size.getWidth(), size.getHeight()))
+    {
+        failure = "no window for the editor";
+        close();
+        return false;
+    }
+    if (view->attached(parentHandle(), platformType()) != kResultTrue)
     {
         failure = "attached failed";
         close();
@@ -79,7 +64,7 @@ void EditorWindow::close()
 void EditorWindow::applySize(const ViewRect& rect)
 {
     size = rect;
-    display.resize(topLevel, static_cast<uint16_t>(rect.getWidth()), static_cast<uint16_t>(rect.getHeight()));
+    makeRoom(rect.getWidth(), rect.getHeight());
 }
 
 bool EditorWindow::resize(int width, int height)
@@ -122,9 +107,6 @@ tresult PLUGIN_API EditorWindow::queryInterface(const TUID iid, void** object)
         *object = static_cast<IPlugFrame*>(this);
         return kResultOk;
     }
-    // Hosts answer the run loop on the frame.
-    if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
-        return runLoop.queryInterface(iid, object);
     *object = nullptr;
     return kNoInterface;
 }

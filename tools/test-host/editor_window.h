@@ -1,11 +1,8 @@
 #pragma once
 
-// The test host's editor window: a top-level X window on the host's own connection, the
-// IPlugFrame that the editor asks for sizes and for the run loop, and the editor's IPlugView
-// attached into it with "X11EmbedWindowID".
-
-#include "tests/support/x11/x_test_client.h"
-#include "tools/test-host/host_run_loop.h"
+// The test host's editor window, the part every system shares: the IPlugFrame that the
+// editor asks for sizes, and the editor's IPlugView created, sized and attached into a
+// top-level window of the system's own, which a subclass makes.
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -17,12 +14,12 @@ namespace Dravlin::TestHost {
 class EditorWindow : public Steinberg::IPlugFrame
 {
 public:
-    EditorWindow(Testing::XTestClient& display, HostRunLoop& runLoop);
-    virtual ~EditorWindow();
+    virtual ~EditorWindow() = default;
 
     // Creates the controller's editor, sizes the window for it and attaches it; false with
     // problem() set when any step fails.
     bool open(Steinberg::Vst::IEditController* controller, double contentScale);
+    // Removes and releases the editor; the top-level window stays.
     void close();
     bool isOpen() const { return view != nullptr; }
 
@@ -31,7 +28,6 @@ public:
     bool resize(int width, int height);
     bool setContentScale(double scale);
 
-    xcb_window_t window() const { return topLevel; }
     Steinberg::IPlugView* plugView() const { return view; }
     // The editor's size as the host knows it.
     int width() const { return size.getWidth(); }
@@ -45,12 +41,16 @@ public:
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
+protected:
+    // The system's part: the platform type the editor is attached with, a top-level window
+    // whose inside is width × height (made on first use, resized after), and its handle.
+    virtual Steinberg::FIDString platformType() const = 0;
+    virtual bool makeRoom(int width, int height) = 0;
+    virtual void* parentHandle() const = 0;
+
 private:
     void applySize(const Steinberg::ViewRect& rect);
 
-    Testing::XTestClient& display;
-    HostRunLoop& runLoop;
-    xcb_window_t topLevel = XCB_WINDOW_NONE;
     Steinberg::IPlugView* view = nullptr;
     Steinberg::ViewRect size;
     std::string failure;

@@ -4,84 +4,31 @@
 // time with the transport rolling. For watching the editor live, and the harness of the
 // window tests.
 //
-//   tonquil-test-host [--plugin Tonquil.so] [--seconds N] [--screenshot file.png]
-//                     [--scale S] [--size WxH] [--no-audio] [--commands]
-//
-// Without --seconds it runs until the window goes or stdin closes. With --commands it reads
-// one command a line from stdin and answers each with one line, "ok ..." or "error ...":
-//   open | close | screenshot PATH | resize W H | scale S | wait MS | window | cycle N | quit
-// "cycle N" opens and closes the editor N times and answers what it left: file descriptors,
-// windows, run loop handlers and shared memory segments, each before and after.
+// Its options are host_options.h's, its command mode command_mode.h's. Without --seconds it
+// runs until the window goes or stdin closes. "cycle N" answers what the editors left: file
+// descriptors before and after, windows and run loop handlers after, and shared memory
+// segments before and after.
 
 #include "tools/host/plugin_instance.h"
 #include "tests/support/x11/poll_loop.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tools/test-host/audio_thread.h"
-#include "tools/test-host/editor_window.h"
+#include "tools/test-host/command_mode.h"
+#include "tools/test-host/host_options.h"
 #include "tools/test-host/host_run_loop.h"
+#include "tools/test-host/x11_editor_window.h"
 
 #include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <sstream>
 #include <string>
 
 using namespace Dravlin;
 using namespace Dravlin::TestHost;
 
 namespace {
-
-struct Options
-{
-    std::string plugin = TONQUIL_PLUGIN_PATH;
-    double seconds = 0;
-    std::string screenshot;
-    double scale = 1;
-    int width = 0;
-    int height = 0;
-    bool audio = true;
-    bool commands = false;
-};
-
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: tonquil-test-host [--plugin Tonquil.so] [--seconds N] [--screenshot file.png]\n"
-                 "                         [--scale S] [--size WxH] [--no-audio] [--commands]\n");
-    return 2;
-}
-
-bool parse(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--plugin" && hasValue)
-            options.plugin = argv[++i];
-        else if (arg == "--seconds" && hasValue)
-            options.seconds = std::atof(argv[++i]);
-        else if (arg == "--screenshot" && hasValue)
-            options.screenshot = argv[++i];
-        else if (arg == "--scale" && hasValue)
-            options.scale = std::atof(argv[++i]);
-        else if (arg == "--size" && hasValue)
-        {
-            if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2)
-                return false;
-        }
-        else if (arg == "--no-audio")
-            options.audio = false;
-        else if (arg == "--commands")
-            options.commands = true;
-        else
-            return false;
-    }
-    return options.scale > 0;
-}
 
 int openDescriptors()
 {
@@ -115,15 +62,19 @@ int sharedSegments()
     return count;
 }
 
-class Host
+class Host : public HostSession
 {
 public:
-    Host(const Options& options, Testing::XTestClient& display, PluginInstance& instance)
+    Host(const HostOptions& options, Testing::XTestClient& display, PluginInstance& instance)
     : options(options)
     , display(display)
     , instance(instance)
     , runLoop(loop)
     , window(display, runLoop)
+    , commands(*this, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    })
     {
         // The host's own connection is drained; nothing on it needs an answer.
         loop.addDescriptor(xcb_get_file_descriptor(display.get()), [this] {
@@ -146,12 +97,14 @@ public:
         if (options.commands)
         {
             inputId = loop.addDescriptor(0, [this] { readCommands(); });
-            say("ready " + std::to_string(window.window()) + " " + size());
+            std::printf("ready %u %s\n", window.window(), editorSize().c_str());
+            std::fflush(stdout);
         }
         const auto end = std::chrono::steady_clock::now()
                          + std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::duration<double>(options.seconds));
-        while (!quitting && (options.seconds <= 0 || std::chrono::steady_clock::now() < end))
+        while (!quitting && !commands.quitting()
+               && (options.seconds <= 0 || std::chrono::steady_clock::now() < end))
             loop.runOnce(std::chrono::milliseconds(50));
         int status = 0;
         if (!options.screenshot.empty() && !screenshot(options.screenshot))
@@ -160,26 +113,63 @@ public:
         return status;
     }
 
-private:
-    std::string size() const
+    // HostSession
+    bool openEditor() override { return window.open(instance.controller(), options.scale); }
+    void closeEditor() override { window.close(); }
+    bool isEditorOpen() const override { return window.isOpen(); }
+    std::string problem() const override { return window.problem(); }
+    std::string editorSize() const override
     {
         return std::to_string(window.width()) + "x" + std::to_string(window.height());
     }
-
-    void say(const std::string& line)
-    {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    }
-
-    // Lets the editor draw what waits, then reads the window back.
-    bool screenshot(const std::string& path)
+    bool resizeEditor(int width, int height) override { return window.resize(width, height); }
+    bool setContentScale(double scale) override { return window.setContentScale(scale); }
+    bool screenshot(const std::string& path) override
     {
         loop.runFor(std::chrono::milliseconds(150));
         display.sync();
         return display.writePng(window.window(), path);
     }
+    void runFor(std::chrono::milliseconds duration) override
+    {
+        if (duration.count() == 0)
+            loop.runOnce(duration);
+        else
+            loop.runFor(duration);
+    }
+    void stopPlaying() override
+    {
+        if (audio)
+            audio->stop();
+    }
+    std::string describeWindow() override
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        display.geometry(window.window(), x, y, w, h);
+        return std::to_string(window.window()) + " " + std::to_string(x) + " " + std::to_string(y) + " "
+               + std::to_string(w) + "x" + std::to_string(h) + " children "
+               + std::to_string(display.children(window.window()).size()) + " handlers "
+               + std::to_string(runLoop.registered()) + " fds " + std::to_string(openDescriptors())
+               + " blocks " + std::to_string(audio ? audio->blocks() : 0);
+    }
+    // File descriptors and shared memory segments.
+    std::vector<long long> leftovers() override
+    {
+        display.sync();
+        return {openDescriptors(), sharedSegments()};
+    }
+    std::string reportLeftovers(const std::vector<long long>& before,
+                                const std::vector<long long>& after) override
+    {
+        return "fds " + std::to_string(before[0]) + " " + std::to_string(after[0]) + " children "
+               + std::to_string(display.children(window.window()).size()) + " handlers "
+               + std::to_string(runLoop.registered()) + " shm " + std::to_string(before[1]) + " "
+               + std::to_string(after[1]);
+    }
 
+    AudioThread* audio = nullptr;
+
+private:
     void readCommands()
     {
         char buffer[4096];
@@ -187,126 +177,20 @@ private:
         if (n <= 0)
         {
             loop.remove(inputId);
-            inputClosed = true;
+            commands.inputEnded();
         }
         else
-            pending.append(buffer, static_cast<size_t>(n));
-        // Commands run the loop themselves; what arrives meanwhile waits for its turn.
-        if (processing)
-            return;
-        processing = true;
-        for (size_t end; !quitting && (end = pending.find('\n')) != std::string::npos;)
-        {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            command(line);
-        }
-        processing = false;
-        if (inputClosed)
-            quitting = true;
+            commands.receive(buffer, static_cast<size_t>(n));
     }
 
-    void command(const std::string& line)
-    {
-        std::istringstream in(line);
-        std::string name;
-        in >> name;
-        if (name == "open")
-            say(window.open(instance.controller(), options.scale) ? "ok open " + size()
-                                                                  : "error " + window.problem());
-        else if (name == "close")
-        {
-            window.close();
-            say("ok close");
-        }
-        else if (name == "screenshot")
-        {
-            std::string path;
-            in >> path;
-            say(window.isOpen() && screenshot(path) ? "ok screenshot " + size() : "error screenshot");
-        }
-        else if (name == "resize")
-        {
-            int w = 0, h = 0;
-            in >> w >> h;
-            say(window.resize(w, h) ? "ok resize " + size() : "error resize");
-        }
-        else if (name == "scale")
-        {
-            double s = 1;
-            in >> s;
-            const bool done = window.setContentScale(s);
-            loop.runFor(std::chrono::milliseconds(50));
-            say(done ? "ok scale " + size() : "error scale");
-        }
-        else if (name == "wait")
-        {
-            int ms = 0;
-            in >> ms;
-            loop.runFor(std::chrono::milliseconds(ms));
-            say("ok wait");
-        }
-        else if (name == "window")
-        {
-            int x = 0, y = 0, w = 0, h = 0;
-            display.geometry(window.window(), x, y, w, h);
-            say("ok window " + std::to_string(window.window()) + " " + std::to_string(x) + " "
-                + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h) + " children "
-                + std::to_string(display.children(window.window()).size()) + " handlers "
-                + std::to_string(runLoop.registered()) + " fds " + std::to_string(openDescriptors())
-                + " blocks " + std::to_string(audio ? audio->blocks() : 0));
-        }
-        else if (name == "cycle")
-        {
-            int count = 0;
-            in >> count;
-            const bool wasOpen = window.isOpen();
-            window.close();
-            const int before = openDescriptors();
-            const int segmentsBefore = sharedSegments();
-            int opened = 0;
-            for (int i = 0; i < count; ++i)
-            {
-                if (!window.open(instance.controller(), options.scale))
-                    break;
-                ++opened;
-                // Long enough for the first frame to be drawn.
-                loop.runFor(std::chrono::milliseconds(25));
-                window.close();
-                loop.runOnce(std::chrono::milliseconds(0));
-            }
-            display.sync();
-            say("ok cycle " + std::to_string(opened) + " fds " + std::to_string(before) + " "
-                + std::to_string(openDescriptors()) + " children "
-                + std::to_string(display.children(window.window()).size()) + " handlers "
-                + std::to_string(runLoop.registered()) + " shm " + std::to_string(segmentsBefore) + " "
-                + std::to_string(sharedSegments()));
-            if (wasOpen)
-                window.open(instance.controller(), options.scale);
-        }
-        else if (name == "quit")
-        {
-            quitting = true;
-            say("ok quit");
-        }
-        else
-            say("error unknown command " + name);
-    }
-
-public:
-    AudioThread* audio = nullptr;
-
-private:
-    const Options& options;
+    const HostOptions& options;
     Testing::XTestClient& display;
     PluginInstance& instance;
     Testing::PollLoop loop;
     HostRunLoop runLoop;
-    EditorWindow window;
-    std::string pending;
+    X11EditorWindow window;
+    CommandMode commands;
     int inputId = 0;
-    bool inputClosed = false;
-    bool processing = false;
     bool quitting = false;
 };
 
@@ -314,9 +198,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!parse(argc, argv, options))
-        return usage();
+    HostOptions options;
+    options.plugin = TONQUIL_PLUGIN_PATH;
+    if (!parseHostOptions(argc, argv, options))
+    {
+        std::fputs(hostUsage(), stderr);
+        return 2;
+    }
     const char* display = std::getenv("DISPLAY");
     Testing::XTestClient connection(display ? display : "");
     if (!connection.get())

@@ -47,7 +47,7 @@ public:
     virtual bool platformOnMouseWheel(const CPoint& where, float distance, const CButtonState& buttons) = 0;
 };
 
-// A frame's window on one platform: offscreen for tests and tools, X11 for hosts.
+// A frame's window on one platform: offscreen for tests and tools, X11 and Win32 for hosts.
 class IPlatformFrame
 {
 public:
@@ -67,6 +67,7 @@ enum class PlatformType
 {
     Offscreen,
     X11EmbedWindowID,
+    HWND,
 };
 
 struct PlatformFrameConfig
@@ -78,5 +79,11 @@ struct PlatformFrameConfig
 std::unique_ptr<IPlatformFrame> createPlatformFrame(IPlatformFrameCallback* frame, void* parent,
                                                     PlatformType type, const PlatformFrameConfig& config);
 bool isPlatformTypeAvailable(PlatformType type);
+// The pixels per point that the system shows a window of the host's at, where it says (the
+// window's DPI on Windows); 1 elsewhere.
+double platformScaleFactorOf(void* parent, PlatformType type);
+// At module exit: gives back what the platform windows keep between editors (the window
+// class on Windows).
+void releasePlatformWindows();
 
 }  // namespace Ui

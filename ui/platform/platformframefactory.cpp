@@ -4,6 +4,11 @@
 #if TONQUIL_UI_X11
 #include "ui/x11/x11platformframe.h"
 #endif
+#if TONQUIL_UI_WIN32
+#include "ui/win32/win32dpi.h"
+#include "ui/win32/win32platformframe.h"
+#include "ui/win32/win32windowclass.h"
+#endif
 
 #include <cstdint>
 
@@ -15,7 +20,29 @@ bool isPlatformTypeAvailable(PlatformType type)
     if (type == PlatformType::X11EmbedWindowID)
         return true;
 #endif
+#if TONQUIL_UI_WIN32
+    if (type == PlatformType::HWND)
+        return true;
+#endif
     return type == PlatformType::Offscreen;
+}
+
+double platformScaleFactorOf(void* parent, PlatformType type)
+{
+#if TONQUIL_UI_WIN32
+    if (type == PlatformType::HWND && parent)
+        return windowScaleFactor(static_cast<::HWND>(parent));
+#endif
+    (void)parent;
+    (void)type;
+    return 1;
+}
+
+void releasePlatformWindows()
+{
+#if TONQUIL_UI_WIN32
+    Win32WindowClass::releaseAtExit();
+#endif
 }
 
 std::unique_ptr<IPlatformFrame> createPlatformFrame(IPlatformFrameCallback* frame, void* parent,
@@ -39,6 +66,12 @@ std::unique_ptr<IPlatformFrame> createPlatformFrame(IPlatformFrameCallback* fram
                                             config.runLoop);
 #else
             (void)config;
+            return nullptr;
+#endif
+        case PlatformType::HWND:
+#if TONQUIL_UI_WIN32
+            return Win32PlatformFrame::create(frame, static_cast<::HWND>(parent));
+#else
             return nullptr;
 #endif
     }

@@ -37,6 +37,11 @@ bool platformTypeOf(FIDString type, PlatformType& out)
         out = PlatformType::X11EmbedWindowID;
         return true;
     }
+    if (std::strcmp(type, kPlatformTypeHWND) == 0)
+    {
+        out = PlatformType::HWND;
+        return true;
+    }
     return false;
 }
 
@@ -85,6 +90,22 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString type)
     }
 #endif
 
+    // A host that gives no content scale shows the editor at the system's scale for its
+    // window (its DPI on Windows): sized for it before the frame opens, and the host asked
+    // for that size once it is open.
+    bool sizeForSystemScale = false;
+    if (!contentScaleFromHost)
+    {
+        const double systemScale = platformScaleFactorOf(parent, platform);
+        if (systemScale > 0 && std::isfinite(systemScale) && systemScale != contentScaleFactor)
+        {
+            applyingSystemScale = true;
+            setContentScaleFactor(static_cast<ScaleFactor>(systemScale));
+            applyingSystemScale = false;
+            sizeForSystemScale = true;
+        }
+    }
+
     CView* root = description->createView(templateName, this);
     if (!root)
     {
@@ -106,6 +127,11 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString type)
     }
     frame->setPixelSize(rect.getWidth(), rect.getHeight());
     EditorView::attached(parent, type);
+    if (sizeForSystemScale && plugFrame)
+    {
+        ViewRect wanted = rect;
+        plugFrame->resizeView(this, &wanted);
+    }
     if (delegate)
         delegate->didOpen(this);
     return kResultOk;
@@ -157,6 +183,8 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor(ScaleFactor factor)
 {
     if (!(factor > 0) || !std::isfinite(factor))
         return kResultFalse;
+    if (!applyingSystemScale)
+        contentScaleFromHost = true;
     contentScaleFactor = factor;
     if (frame)
     {

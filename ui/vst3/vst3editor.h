@@ -55,7 +55,8 @@ public:
 
     // IController
     CView* createView(const UIAttributes& attributes, const IUIDescription* description) override;
-    CView* verifyView(CView* view, const UIAttributes& attributes, const IUIDescription* description) override;
+    CView* verifyView(CView* view, const UIAttributes& attributes,
+                      const IUIDescription* description) override;
     IControlListener* getControlListener(const char* controlTagName) override;
 
     // IControlListener: controls bound to parameters
@@ -69,7 +70,7 @@ public:
 
     OBJ_METHODS(VST3Editor, EditorView)
     DEFINE_INTERFACES
-        DEF_INTERFACE(IPlugViewContentScaleSupport)
+    DEF_INTERFACE(IPlugViewContentScaleSupport)
     END_DEFINE_INTERFACES(EditorView)
     REFCOUNT_METHODS(EditorView)
 
@@ -91,6 +92,9 @@ private:
     std::map<int32_t, Steinberg::IPtr<ParameterBinding>> bindings;
     double zoomFactor = 1.0;
     double contentScaleFactor = 1.0;
+    // Once the host has given a content scale, the system's is no longer asked.
+    bool contentScaleFromHost = false;
+    bool applyingSystemScale = false;
 };
 
 }  // namespace Ui

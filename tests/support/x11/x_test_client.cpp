@@ -148,6 +148,20 @@ void XTestClient::keyUp(uint32_t keysym)
     sync();
 }
 
+bool XTestClient::focusWindowAt(int x, int y)
+{
+    Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, root(), root(), static_cast<int16_t>(x),
+                                  static_cast<int16_t>(y)),
+        nullptr));
+    if (!at || at->child == XCB_WINDOW_NONE)
+        return false;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, at->child, XCB_CURRENT_TIME);
+    sync();
+    return true;
+}
+
 bool XTestClient::pointerIsGrabbedElsewhere()
 {
     Reply<xcb_grab_pointer_reply_t> reply(xcb_grab_pointer_reply(
@@ -167,9 +181,17 @@ cairo_surface_t* XTestClient::capture(xcb_window_t window) const
     int x, y, width, height;
     if (!geometry(window, x, y, width, height))
         return nullptr;
+    return capture(window, 0, 0, width, height);
+}
+
+cairo_surface_t* XTestClient::capture(xcb_window_t window, int x, int y, int width, int height) const
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
     Reply<xcb_get_image_reply_t> image(
         xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                                          static_cast<int16_t>(x), static_cast<int16_t>(y),
                                           static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
                             nullptr));
     // Depth 24 arrives as 32 bits a pixel in the server's byte order, which cairo's RGB24

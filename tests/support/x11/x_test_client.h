@@ -43,9 +43,15 @@ public:
     void keyUp(uint32_t keysym);
     // Whether another client holds the pointer: a grab of ours fails then.
     bool pointerIsGrabbedElsewhere();
+    // Gives the keyboard to the top-level window at a point of the screen, as a window
+    // manager does for the window clicked; false when no window is there. Without one, the
+    // keys go to whatever lies under the pointer.
+    bool focusWindowAt(int x, int y);
 
     // The window's picture (RGB24), or null; the caller destroys it.
     _cairo_surface* capture(xcb_window_t window) const;
+    // The picture of a rectangle of the window (of the screen, for the root), or null.
+    _cairo_surface* capture(xcb_window_t window, int x, int y, int width, int height) const;
     // One pixel of the window's picture as 0xRRGGBB; 0 when there is no picture.
     uint32_t pixel(xcb_window_t window, int x, int y) const;
     bool writePng(xcb_window_t window, const std::string& path) const;
