@@ -11,6 +11,7 @@
 
 #include "tools/host/plugin_instance.h"
 #include "tests/support/x11/poll_loop.h"
+#include "tests/support/x11/process_counts.h"
 #include "tests/support/x11/x_test_client.h"
 #include "tools/test-host/audio_thread.h"
 #include "tools/test-host/command_mode.h"
@@ -18,7 +19,6 @@
 #include "tools/test-host/host_run_loop.h"
 #include "tools/test-host/x11_editor_window.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,38 +29,6 @@ using namespace Dravlin;
 using namespace Dravlin::TestHost;
 
 namespace {
-
-int openDescriptors()
-{
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/fd"))
-    {
-        while (::readdir(dir))
-            ++count;
-        ::closedir(dir);
-    }
-    return count - 3;  // ".", ".." and the directory's own descriptor
-}
-
-// Shared memory segments this process made that still exist (the editor's frames).
-int sharedSegments()
-{
-    std::FILE* list = std::fopen("/proc/sysvipc/shm", "r");
-    if (!list)
-        return 0;
-    char line[512];
-    int count = 0;
-    std::fgets(line, sizeof line, list);  // the column names
-    while (std::fgets(line, sizeof line, list))
-    {
-        long key, id, perms, size, creator = 0;
-        if (std::sscanf(line, "%ld %ld %lo %ld %ld", &key, &id, &perms, &size, &creator) == 5
-            && creator == ::getpid())
-            ++count;
-    }
-    std::fclose(list);
-    return count;
-}
 
 class Host : public HostSession
 {
@@ -149,14 +117,15 @@ public:
         return std::to_string(window.window()) + " " + std::to_string(x) + " " + std::to_string(y) + " "
                + std::to_string(w) + "x" + std::to_string(h) + " children "
                + std::to_string(display.children(window.window()).size()) + " handlers "
-               + std::to_string(runLoop.registered()) + " fds " + std::to_string(openDescriptors())
-               + " blocks " + std::to_string(audio ? audio->blocks() : 0);
+               + std::to_string(runLoop.registered()) + " fds "
+               + std::to_string(Testing::openDescriptorCount()) + " blocks "
+               + std::to_string(audio ? audio->blocks() : 0);
     }
     // File descriptors and shared memory segments.
     std::vector<long long> leftovers() override
     {
         display.sync();
-        return {openDescriptors(), sharedSegments()};
+        return {Testing::openDescriptorCount(), Testing::sharedMemorySegmentCount()};
     }
     std::string reportLeftovers(const std::vector<long long>& before,
                                 const std::vector<long long>& after) override

@@ -1,11 +1,10 @@
 // The toolkit's X11 window under an Xvfb of the test's own: what it draws and when, the
 // input the views hear from the pointer, its size, and what it gives back when closed.
 
+#include "tests/support/x11/process_counts.h"
 #include "tests/ui/x11/x11_frame_fixture.h"
 
 #include <xcb/xcb.h>
-
-#include <dirent.h>
 
 #include <cstring>
 
@@ -15,18 +14,6 @@ namespace {
 const CColor kRed(200, 30, 30);
 const CColor kBlue(30, 30, 200);
 const CColor kGreen(30, 200, 30);
-
-int openDescriptors()
-{
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/fd"))
-    {
-        while (::readdir(dir))
-            ++count;
-        ::closedir(dir);
-    }
-    return count;
-}
 
 TEST_F(X11FrameTest, DrawsOnlyWhatIsInvalidAtItsScaleAndNothingWhenIdle)
 {
@@ -210,7 +197,7 @@ TEST_F(X11FrameTest, TwoFramesInOneProcessEachDrawAndHearTheirOwn)
 
 TEST_F(X11FrameTest, ClosingGivesBackTheWindowTheConnectionAndTheHandlers)
 {
-    const int descriptors = openDescriptors();
+    const int descriptors = Dravlin::Testing::openDescriptorCount();
     for (int round = 0; round < 20; ++round)
     {
         CFrame* frame = openFrame(CRect(0, 0, 100, 100));
@@ -226,7 +213,7 @@ TEST_F(X11FrameTest, ClosingGivesBackTheWindowTheConnectionAndTheHandlers)
         client->sync();
         EXPECT_TRUE(client->children(parents.back()).empty()) << "round " << round;
     }
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(Dravlin::Testing::openDescriptorCount(), descriptors);
 }
 
 TEST_F(X11FrameTest, DrawsThroughTheConnectionWhereTheServerSharesNoMemory)
