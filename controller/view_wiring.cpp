@@ -89,7 +89,8 @@ Ui::CView* WrenfoldController::verifyView(Ui::CView* view, const Ui::UIAttribute
                 keyboardBitmaps.cf[colour] = description->getBitmap(("keyboard-" + name + "-cf").c_str());
                 keyboardBitmaps.dga[colour] = description->getBitmap(("keyboard-" + name + "-dga").c_str());
                 keyboardBitmaps.eb[colour] = description->getBitmap(("keyboard-" + name + "-eb").c_str());
-                keyboardBitmaps.blackkeys[colour] = description->getBitmap(("keyboard-" + name + "-blackkeys").c_str());
+                keyboardBitmaps.blackkeys[colour] =
+                    description->getBitmap(("keyboard-" + name + "-blackkeys").c_str());
             }
         }
     }
@@ -205,8 +206,8 @@ void WrenfoldController::viewRemoved(Ui::CView* view)
         return;
     if (forgetButton(btnRight) || forgetButton(btnCheckForUpdates) || forgetButton(btnBottomLeft))
         return;
-    if (forget(settingsMainTitle) || forget(settingsSubParagraph) || forget(lblVersion) || forget(lblPressPlay)
-        || forget(lblMidiEventsInfo) || forget(lblNewVersion))
+    if (forget(settingsMainTitle) || forget(settingsSubParagraph) || forget(lblVersion)
+        || forget(lblPressPlay) || forget(lblMidiEventsInfo) || forget(lblNewVersion))
         return;
     for (auto& key : whiteKeyViews)
     {

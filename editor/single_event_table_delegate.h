@@ -41,8 +41,8 @@ public:
     void dbRemoved(Ui::CDataBrowser* browser) override;
     void dbDrawHeader(Ui::CDrawContext* context, const Ui::CRect& size, int32_t column, int32_t flags,
                       Ui::CDataBrowser* browser) override;
-    void dbDrawCell(Ui::CDrawContext* context, const Ui::CRect& size, int32_t row, int32_t column, int32_t flags,
-                    Ui::CDataBrowser* browser) override;
+    void dbDrawCell(Ui::CDrawContext* context, const Ui::CRect& size, int32_t row, int32_t column,
+                    int32_t flags, Ui::CDataBrowser* browser) override;
     void dbSelectionChanged(Ui::CDataBrowser* browser) override;
 
 private:

@@ -33,7 +33,8 @@ std::string newTempFilePath()
 }  // namespace
 
 SummaryRowView::SummaryRowView(const Ui::CRect& size, Ui::IControlListener* listener, int32_t tag,
-                               const TakeSummary& summary, Ui::CFontDesc* font, Ui::CBitmap* icon, bool selected)
+                               const TakeSummary& summary, Ui::CFontDesc* font, Ui::CBitmap* icon,
+                               bool selected)
 : CControl(size, listener, tag)
 , summary(summary)
 , tempFilePath(newTempFilePath())
@@ -61,8 +62,8 @@ void SummaryRowView::draw(Ui::CDrawContext* context)
     context->setLineWidth(2);
     context->setFrameColor(selected ? kFrameSelected : kFrameOther);
     context->setFillColor(kBoxFill);
-    if (Ui::CGraphicsPath* path =
-            context->createRoundRectGraphicsPath(Ui::CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), 4))
+    if (Ui::CGraphicsPath* path = context->createRoundRectGraphicsPath(
+            Ui::CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), 4))
     {
         context->drawGraphicsPath(path, Ui::kPathFilled);
         context->drawGraphicsPath(path, Ui::kPathStroked);
@@ -73,11 +74,13 @@ void SummaryRowView::draw(Ui::CDrawContext* context)
     std::snprintf(text, sizeof text, "%zu EVENTS", static_cast<size_t>(summary.eventCount));
     context->setFont(font, 0, -1);
     context->setFontColor(selected ? kCountSelected : kCountOther);
-    context->drawString(text, Ui::CRect(r.left + 11, r.top + 11, r.right - 8, r.top + 27), Ui::kLeftText, true);
+    context->drawString(text, Ui::CRect(r.left + 11, r.top + 11, r.right - 8, r.top + 27), Ui::kLeftText,
+                        true);
 
     std::snprintf(text, sizeof text, "%s", formatTakeTime(summary.startTime).c_str());
     context->setFontColor(kTimeText);
-    context->drawString(text, Ui::CRect(r.left + 11, r.top + 30, r.right - 8, r.top + 46), Ui::kLeftText, true);
+    context->drawString(text, Ui::CRect(r.left + 11, r.top + 30, r.right - 8, r.top + 46), Ui::kLeftText,
+                        true);
 
     if (icon)
     {
@@ -115,8 +118,8 @@ void SummaryRowView::startMidiFileDrag()
     // the request, inside this call.
     requester->requestSaveTake(summary, tempFilePath);
 
-    auto data = Ui::owned(new Ui::CDropSource(tempFilePath.c_str(), static_cast<uint32_t>(tempFilePath.size() + 1),
-                                               Ui::IDataPackage::kFilePath));
+    auto data = Ui::owned(new Ui::CDropSource(
+        tempFilePath.c_str(), static_cast<uint32_t>(tempFilePath.size() + 1), Ui::IDataPackage::kFilePath));
     Ui::CPoint offset;
     if (icon)
         offset = Ui::CPoint(-icon->getWidth() / 2, -icon->getHeight() / 2);

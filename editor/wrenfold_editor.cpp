@@ -4,7 +4,8 @@
 
 using namespace Steinberg;
 
-WrenfoldEditor::WrenfoldEditor(Vst::EditController* controller, const char* templateName, const char* uidescFile)
+WrenfoldEditor::WrenfoldEditor(Vst::EditController* controller, const char* templateName,
+                               const char* uidescFile)
 : VST3Editor(controller, templateName, uidescFile)
 {
 }

@@ -25,7 +25,9 @@ std::string tempDirectoryPath()
 namespace {
 bool isDirectory(const char* path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return path && *path && ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 }  // namespace

@@ -16,8 +16,10 @@ TEST_F(MessageHandling, NotifyAnswers)
 {
     EXPECT_EQ(controller->notify(nullptr), kInvalidArgument);
     EXPECT_EQ(MessageBuilder(host, "").sendTo(*controller), kResultFalse) << "a message without an id";
-    EXPECT_EQ(MessageBuilder(host, kMsgSummaryUpdate).sendTo(*controller), kResultOk) << "without its attribute";
-    EXPECT_EQ(MessageBuilder(host, kMsgRecResponse).sendTo(*controller), kResultOk) << "without its attribute";
+    EXPECT_EQ(MessageBuilder(host, kMsgSummaryUpdate).sendTo(*controller), kResultOk)
+        << "without its attribute";
+    EXPECT_EQ(MessageBuilder(host, kMsgRecResponse).sendTo(*controller), kResultOk)
+        << "without its attribute";
     EXPECT_EQ(pump(), 0u) << "nothing to do for either";
     // notes-info and everything else get the base's answer, which knows only "TextMessage".
     EXPECT_EQ(sendNotes(std::vector<uint8_t>(128, 0)), kResultFalse);
@@ -205,7 +207,9 @@ TEST_F(MessageHandling, TasksOfAGoneOrTerminatedControllerDoNothing)
     // A controller released with tasks waiting: they run later and find it gone.
     auto* other = new InspectableController();
     other->initialize(&host);
-    MessageBuilder(host, kMsgSummaryUpdate).setBinary(kAttrSummaryData, serializeSummaries(kThreeTakes)).sendTo(*other);
+    MessageBuilder(host, kMsgSummaryUpdate)
+        .setBinary(kAttrSummaryData, serializeSummaries(kThreeTakes))
+        .sendTo(*other);
     sendResponse(takeWith(3000, 5));
     other->terminate();
     EXPECT_EQ(other->release(), 0u);

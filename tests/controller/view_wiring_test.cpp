@@ -24,14 +24,27 @@ TEST(KeyOverlayNames, ReadLikeTheCLibraryReadsNumbers)
         KeyOverlay kind;
         int32_t index;
     } cases[] = {
-        {"key12", KeyOverlay::White, 12},   {"key0", KeyOverlay::White, 0},       {"key37", KeyOverlay::White, 37},
-        {"key07", KeyOverlay::White, 7},    {"key7a", KeyOverlay::White, 7},      {"key+7", KeyOverlay::White, 7},
-        {"key 7", KeyOverlay::White, 7},    {"key \t-0", KeyOverlay::White, 0},   {"blackKey3", KeyOverlay::Black, 3},
+        {"key12", KeyOverlay::White, 12},
+        {"key0", KeyOverlay::White, 0},
+        {"key37", KeyOverlay::White, 37},
+        {"key07", KeyOverlay::White, 7},
+        {"key7a", KeyOverlay::White, 7},
+        {"key+7", KeyOverlay::White, 7},
+        {"key 7", KeyOverlay::White, 7},
+        {"key \t-0", KeyOverlay::White, 0},
+        {"blackKey3", KeyOverlay::Black, 3},
         {"blackKey26", KeyOverlay::Black, 26},
-        {"key", KeyOverlay::None, -1},      {"blackKey", KeyOverlay::None, -1},   {"key38", KeyOverlay::None, -1},
-        {"key-1", KeyOverlay::None, -1},    {"blackKey27", KeyOverlay::None, -1}, {"keyX", KeyOverlay::None, -1},
-        {"key99999999999", KeyOverlay::None, -1}, {"key2147483648", KeyOverlay::None, -1},
-        {"key+", KeyOverlay::None, -1},     {"Key5", KeyOverlay::None, -1},       {"keyboardBgView", KeyOverlay::None, -1},
+        {"key", KeyOverlay::None, -1},
+        {"blackKey", KeyOverlay::None, -1},
+        {"key38", KeyOverlay::None, -1},
+        {"key-1", KeyOverlay::None, -1},
+        {"blackKey27", KeyOverlay::None, -1},
+        {"keyX", KeyOverlay::None, -1},
+        {"key99999999999", KeyOverlay::None, -1},
+        {"key2147483648", KeyOverlay::None, -1},
+        {"key+", KeyOverlay::None, -1},
+        {"Key5", KeyOverlay::None, -1},
+        {"keyboardBgView", KeyOverlay::None, -1},
         {"blackKey-3", KeyOverlay::None, -1},
     };
     for (const Case& c : cases)
@@ -128,7 +141,8 @@ TEST_F(ViewWiring, NamedViewsOfTheirClassAreWiredAndTheOthersLeftAsTheyAre)
     // The table's rows when the controller got a take before the table was made.
     controller->displayedTake = takeWith(42, 40);
     Ui::UIAttributes attributes;
-    Ui::SharedPointer<Ui::CView> table = Ui::owned(controller->createCustomView("EventTableView", attributes, &description, nullptr));
+    Ui::SharedPointer<Ui::CView> table =
+        Ui::owned(controller->createCustomView("EventTableView", attributes, &description, nullptr));
     auto* browser = dynamic_cast<Ui::CDataBrowser*>(table.get());
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->getViewSize(), Ui::CRect(0, 0, 420, 300));
@@ -146,7 +160,8 @@ TEST_F(ViewWiring, NamedViewsOfTheirClassAreWiredAndTheOthersLeftAsTheyAre)
 TEST_F(ViewWiring, ResourcesFollowTheirPagesAndAreLoadedAgain)
 {
     for (const char* name : {"midi-icon-blue", "midi-icon-grey", "keyboard-octave", "keyboard-red-cf"})
-        description.bitmaps[name] = Ui::CBitmap::loadPng({{1, std::string(TONQUIL_RESOURCES_DIR) + "/pictures/" + name + ".png"}});
+        description.bitmaps[name] =
+            Ui::CBitmap::loadPng({{1, std::string(TONQUIL_RESOURCES_DIR) + "/pictures/" + name + ".png"}});
     for (const char* name : {"Chord-Header", "Chord-Name", "Chord-Details", "Table-Summary"})
         description.fonts[name] = Ui::makeOwned<Ui::CFontDesc>("Inter", 12);
 
@@ -204,7 +219,8 @@ TEST_F(ViewWiring, TheEditorsOwnViewsForgetThemselvesWhenTheyGo)
     ASSERT_NE(controller->tableDelegate, nullptr) << "the last table's delegate stays";
     controller->displayedTake = takeWith(7, 3);
     controller->showTakeInTable();
-    EXPECT_EQ(controller->tableDelegate->getTake().events.size(), 3u) << "and takes the take while no editor is open";
+    EXPECT_EQ(controller->tableDelegate->getTake().events.size(), 3u)
+        << "and takes the take while no editor is open";
 }
 
 }  // namespace

@@ -72,8 +72,9 @@ public:
         cairo_surface_t* surface = image->surface();
         cairo_surface_flush(surface);
         uint32_t argb = 0;
-        std::memcpy(&argb, cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4,
-                    4);
+        std::memcpy(
+            &argb,
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4, 4);
         return CColor((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
     }
     bool anyPixelIn(const CRect& rect, const CColor& colour)
@@ -150,8 +151,15 @@ TEST(SummaryRow, OnlyTheLeftButtonAloneActsWhateverTheModifiers)
         int32_t buttons;
         bool acts;
     } cases[] = {
-        {kRButton, false}, {kMButton, false}, {kButton4, false}, {kButton5, false}, {kLButton | kRButton, false},
-        {0, false}, {kLButton | kShift, true}, {kLButton | kControl, true}, {kLButton | kDoubleClick, true},
+        {kRButton, false},
+        {kMButton, false},
+        {kButton4, false},
+        {kButton5, false},
+        {kLButton | kRButton, false},
+        {0, false},
+        {kLButton | kShift, true},
+        {kLButton | kControl, true},
+        {kLButton | kDoubleClick, true},
         {kLButton | kAlt, true},
     };
     for (const Case& c : cases)
@@ -213,11 +221,13 @@ TEST(SummaryRow, DrawsItsBoxTextsAndIconInTheirPlaces)
     {
         bool selected;
         CColor frameColour, countColour;
-    } cases[] = {{true, CColor(0, 100, 150), CColor(0, 206, 255)}, {false, CColor(76, 76, 76), CColor(102, 102, 102)}};
+    } cases[] = {{true, CColor(0, 100, 150), CColor(0, 206, 255)},
+                 {false, CColor(76, 76, 76), CColor(102, 102, 102)}};
     for (const Case& c : cases)
     {
         RowFrame frame;
-        frame.frame->addView(new SummaryRowView(CRect(0, 0, 200, 62), nullptr, 0, kTake, font, icon, c.selected));
+        frame.frame->addView(
+            new SummaryRowView(CRect(0, 0, 200, 62), nullptr, 0, kTake, font, icon, c.selected));
         EXPECT_EQ(frame.pixel(1, 31), c.frameColour) << "the frame, 2 wide on the box's edge";
         EXPECT_EQ(frame.pixel(198, 31), c.frameColour);
         EXPECT_EQ(frame.pixel(100, 4), CColor(36, 36, 36)) << "the box";

@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // Pictures of an unbounded size are the host's to refuse; draw only sensible ones.
     const Ui::CRect rootSize = root->getViewSize();
-    auto* frame = new Ui::CFrame(Ui::CRect(0, 0, std::min(rootSize.getWidth(), 800.0),
-                                                 std::min(rootSize.getHeight(), 800.0)));
+    auto* frame = new Ui::CFrame(
+        Ui::CRect(0, 0, std::min(rootSize.getWidth(), 800.0), std::min(rootSize.getHeight(), 800.0)));
     frame->setFontSystem(description->getFontSystem());
     frame->addView(root);
     if (frame->open(nullptr, Ui::PlatformType::Offscreen))

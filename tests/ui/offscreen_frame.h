@@ -67,7 +67,10 @@ public:
         return CColor(channel((argb >> 16) & 0xff), channel((argb >> 8) & 0xff), channel(argb & 0xff), a);
     }
 
-    void writePng(const std::string& path) const { cairo_surface_write_to_png(window().surface(), path.c_str()); }
+    void writePng(const std::string& path) const
+    {
+        cairo_surface_write_to_png(window().surface(), path.c_str());
+    }
 
 private:
     CFrame* frame;

@@ -25,9 +25,8 @@ TEST(MainQueue, RunsWhatWasPostedInOrderWhenPumped)
     EXPECT_TRUE(ran.empty()) << "nothing runs until the UI thread pumps";
     EXPECT_EQ(Tasks::pendingMainTasks(), 5u);
     // A task posted while the queue runs waits for the next pump.
-    Tasks::schedule(Tasks::mainQueue(), [&ran] {
-        Tasks::schedule(Tasks::mainQueue(), [&ran] { ran.push_back(99); });
-    });
+    Tasks::schedule(Tasks::mainQueue(),
+                    [&ran] { Tasks::schedule(Tasks::mainQueue(), [&ran] { ran.push_back(99); }); });
     EXPECT_EQ(Tasks::runMainQueue(), 6u);
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(Tasks::runMainQueue(), 1u);
@@ -119,7 +118,8 @@ TEST(BackgroundQueue, StoppingWithoutWaitingLeavesABusyTaskToFinishAlone)
 
     const auto before = std::chrono::steady_clock::now();
     EXPECT_FALSE(Tasks::stopBackgroundQueueWithoutWaiting()) << "one worker was busy";
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << "and nobody waited for it";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2))
+        << "and nobody waited for it";
     EXPECT_FALSE(finished.load());
 
     // The queue works again at once, on new workers.
@@ -133,7 +133,8 @@ TEST(BackgroundQueue, StoppingWithoutWaitingLeavesABusyTaskToFinishAlone)
         release = true;
     }
     cv.notify_all();
-    ASSERT_TRUE(Dravlin::Testing::waitUntil([&] { return finished.load(); })) << "the busy task never finished";
+    ASSERT_TRUE(Dravlin::Testing::waitUntil([&] { return finished.load(); }))
+        << "the busy task never finished";
     EXPECT_LE(neverStarted.load(), 8);
     EXPECT_TRUE(Tasks::stopBackgroundQueueWithoutWaiting()) << "nothing busy now";
 }

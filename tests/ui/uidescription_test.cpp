@@ -136,9 +136,9 @@ TEST(UIDescription, BuildsTheTreeAskingTheControllerOnTheWay)
     EXPECT_EQ(button->getTag(), 1);
     EXPECT_EQ(button->getTitle(), "GO");
 
-    EXPECT_EQ(controller.log, (std::vector<std::string>{"create label", "verify label", "create custom",
-                                                        "verify custom", "create button", "listener Mode",
-                                                        "verify button", "verify -"}))
+    EXPECT_EQ(controller.log,
+              (std::vector<std::string>{"create label", "verify label", "create custom", "verify custom",
+                                        "create button", "listener Mode", "verify button", "verify -"}))
         << "children are verified before their container";
 }
 
@@ -246,8 +246,8 @@ TEST(UIAttributes, StrictParsing)
     {
         const char* text;
         std::optional<double> value;
-    } doubles[] = {{"1.5", 1.5}, {" -2 ", -2}, {"1e3", 1000}, {"1,5", std::nullopt}, {"", std::nullopt},
-                   {"nan", std::nullopt}, {"inf", std::nullopt}, {"3x", std::nullopt}};
+    } doubles[] = {{"1.5", 1.5},       {" -2 ", -2},          {"1e3", 1000},         {"1,5", std::nullopt},
+                   {"", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt}, {"3x", std::nullopt}};
     for (const Case& c : doubles)
         EXPECT_EQ(parseDouble(c.text), c.value) << c.text;
     EXPECT_EQ(parseInteger("2147483647"), 2147483647);

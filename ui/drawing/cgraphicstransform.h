@@ -32,10 +32,7 @@ struct CGraphicsTransform
     {
         return {scaleX * inner.scaleX, scaleY * inner.scaleY, inner.dx * scaleX + dx, inner.dy * scaleY + dy};
     }
-    CGraphicsTransform inverse() const
-    {
-        return {1 / scaleX, 1 / scaleY, -dx / scaleX, -dy / scaleY};
-    }
+    CGraphicsTransform inverse() const { return {1 / scaleX, 1 / scaleY, -dx / scaleX, -dy / scaleY}; }
     CPoint& transform(CPoint& p) const
     {
         p.x = p.x * scaleX + dx;

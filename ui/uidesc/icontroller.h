@@ -17,7 +17,8 @@ public:
     // description make it by its class. One reference goes to the caller.
     virtual CView* createView(const UIAttributes& attributes, const IUIDescription* description) = 0;
     // Called for every view made, after its children; answers the view to use.
-    virtual CView* verifyView(CView* view, const UIAttributes& attributes, const IUIDescription* description) = 0;
+    virtual CView* verifyView(CView* view, const UIAttributes& attributes,
+                              const IUIDescription* description) = 0;
     // The main listener for a control with the named control tag.
     virtual IControlListener* getControlListener(const char* controlTagName) = 0;
 };

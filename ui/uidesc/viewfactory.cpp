@@ -145,7 +145,8 @@ void applyToLabel(CTextLabel* label, const Reader& read)
     read.color("back-color", [&](const CColor& c) { label->setBackColor(c); });
     read.color("frame-color", [&](const CColor& c) { label->setFrameColor(c); });
     read.boolean("transparent", [&](bool t) { label->setTransparency(t); });
-    read.text("text-alignment", [&](const std::string& t) { label->setHoriAlign(alignmentOf(t, label->getHoriAlign())); });
+    read.text("text-alignment",
+              [&](const std::string& t) { label->setHoriAlign(alignmentOf(t, label->getHoriAlign())); });
     read.number("text-inset", [&](double inset) { label->setTextInset(CPoint(inset, 0)); });
 }
 

@@ -172,7 +172,8 @@ bool CFrame::platformOnMouseWheel(const CPoint& where, float distance, const CBu
     return onWheel(where, distance, buttons);
 }
 
-bool CFrame::doDragFrom(CView*, const DragDescription& description, const SharedPointer<IDragCallback>& callback)
+bool CFrame::doDragFrom(CView*, const DragDescription& description,
+                        const SharedPointer<IDragCallback>& callback)
 {
     if (!platformFrame || !description.data)
         return false;

@@ -72,7 +72,8 @@ void CSegmentButton::draw(CDrawContext* context)
         {
             // Inset, so that the selection sits inside the frame rather than on it.
             const CRect box = CRect(segment).inset(2, 2);
-            if (CGraphicsPath* path = context->createRoundRectGraphicsPath(box, std::max<CCoord>(0, roundRadius - 2)))
+            if (CGraphicsPath* path =
+                    context->createRoundRectGraphicsPath(box, std::max<CCoord>(0, roundRadius - 2)))
             {
                 context->setFillColor(selectionColor);
                 context->drawGraphicsPath(path, kPathFilled);
@@ -84,7 +85,8 @@ void CSegmentButton::draw(CDrawContext* context)
     }
     if (frameColor.alpha > 0)
     {
-        if (CGraphicsPath* path = context->createRoundRectGraphicsPath(CRect(size).inset(0.5, 0.5), roundRadius))
+        if (CGraphicsPath* path =
+                context->createRoundRectGraphicsPath(CRect(size).inset(0.5, 0.5), roundRadius))
         {
             context->setFrameColor(frameColor);
             context->setLineWidth(1);

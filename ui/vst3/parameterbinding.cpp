@@ -44,9 +44,10 @@ void ParameterBinding::addSwitch(CViewSwitchContainer* pages)
 bool ParameterBinding::forget(const CView* view)
 {
     const size_t before = controls.size() + switches.size();
-    controls.erase(std::remove_if(controls.begin(), controls.end(),
-                                  [view](const CControl* each) { return static_cast<const CView*>(each) == view; }),
-                   controls.end());
+    controls.erase(
+        std::remove_if(controls.begin(), controls.end(),
+                       [view](const CControl* each) { return static_cast<const CView*>(each) == view; }),
+        controls.end());
     switches.erase(std::remove_if(switches.begin(), switches.end(),
                                   [view](const CViewSwitchContainer* each) {
                                       return static_cast<const CView*>(each) == view;
