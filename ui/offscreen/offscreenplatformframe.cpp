@@ -1,6 +1,7 @@
 #include "ui/offscreen/offscreenplatformframe.h"
 
 #include "ui/drawing/cdrawcontext.h"
+#include "ui/platform/framerendering.h"
 #include "ui/tasks/tasks.h"
 #include "ui/views/dragging.h"
 
@@ -151,28 +152,9 @@ int32_t OffscreenPlatformFrame::render()
     ensureSurface();
     if (!drawAll && !frame->platformHasInvalidRects())
         return 0;
-    cairo_t* cr = cairo_create(image);
-    int32_t drawn = 0;
-    {
-        CDrawContext context(cr, frame->platformGetScaleFactor(), frame->platformGetFontSystem());
-        if (drawAll)
-        {
-            cairo_save(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr);
-            cairo_restore(cr);
-            frame->platformDrawAll(&context);
-            drawn = 1;
-            drawAll = false;
-        }
-        else
-        {
-            drawn = static_cast<int32_t>(frame->platformDrawInvalidRects(&context));
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
-    return drawn;
+    const size_t drawn = renderFrame(*frame, image, width, height, drawAll);
+    drawAll = false;
+    return static_cast<int32_t>(drawn);
 }
 
 CPoint OffscreenPlatformFrame::toPoints(double x, double y) const

@@ -184,30 +184,8 @@ size_t Win32PlatformFrame::render()
     // GDI may still be reading the image for an earlier copy.
     GdiFlush();
     std::vector<PixelRect> dirty;
-    size_t drawn = 0;
-    cairo_t* cr = cairo_create(backing);
-    {
-        CDrawContext context(cr, frame->platformGetScaleFactor(), frame->platformGetFontSystem());
-        if (drawAll)
-        {
-            cairo_save(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr);
-            cairo_restore(cr);
-            frame->platformDrawAll(&context);
-            dirty.push_back({0, 0, width, height});
-            drawAll = false;
-            drawn = 1;
-        }
-        else
-        {
-            for (const CRect& rect : frame->platformGetInvalidRects())
-                dirty.push_back(toPixels(rect));
-            drawn = frame->platformDrawInvalidRects(&context);
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(backing);
+    const size_t drawn = renderFrame(*frame, backing, width, height, drawAll, &dirty);
+    drawAll = false;
     for (const PixelRect& rect : dirty)
     {
         const RECT area{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
@@ -237,16 +215,6 @@ CPoint Win32PlatformFrame::toPoints(int32_t x, int32_t y) const
 {
     const double scale = frame->platformGetScaleFactor();
     return CPoint(x / scale, y / scale);
-}
-
-Win32PlatformFrame::PixelRect Win32PlatformFrame::toPixels(const CRect& points) const
-{
-    const double scale = frame->platformGetScaleFactor();
-    const int32_t left = std::clamp(static_cast<int32_t>(std::floor(points.left * scale)), 0, width);
-    const int32_t top = std::clamp(static_cast<int32_t>(std::floor(points.top * scale)), 0, height);
-    const int32_t right = std::clamp(static_cast<int32_t>(std::ceil(points.right * scale)), 0, width);
-    const int32_t bottom = std::clamp(static_cast<int32_t>(std::ceil(points.bottom * scale)), 0, height);
-    return {left, top, right - left, bottom - top};
 }
 
 void Win32PlatformFrame::buttonDown(int32_t button, bool doubleClick, WPARAM wParam, LPARAM lParam)

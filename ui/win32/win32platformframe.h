@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/platform/framerendering.h"
 #include "ui/platform/iplatformframe.h"
 
 #include <windows.h>
@@ -50,11 +51,6 @@ public:
     size_t render();
 
 private:
-    struct PixelRect
-    {
-        int32_t x, y, width, height;
-    };
-
     explicit Win32PlatformFrame(IPlatformFrameCallback* frame);
     bool open(HWND parent);
     void close();
@@ -73,7 +69,6 @@ private:
     void applySize();
     bool ensureBacking();
     void freeBacking();
-    PixelRect toPixels(const CRect& points) const;
     CPoint toPoints(int32_t x, int32_t y) const;
 
     IPlatformFrameCallback* frame;

@@ -475,16 +475,6 @@ bool X11PlatformFrame::ensureBacking()
     return cairo_surface_status(backing) == CAIRO_STATUS_SUCCESS;
 }
 
-X11PlatformFrame::PixelRect X11PlatformFrame::toPixels(const CRect& points) const
-{
-    const double scale = frame->platformGetScaleFactor();
-    const int32_t left = std::clamp(static_cast<int32_t>(std::floor(points.left * scale)), 0, width);
-    const int32_t top = std::clamp(static_cast<int32_t>(std::floor(points.top * scale)), 0, height);
-    const int32_t right = std::clamp(static_cast<int32_t>(std::ceil(points.right * scale)), 0, width);
-    const int32_t bottom = std::clamp(static_cast<int32_t>(std::ceil(points.bottom * scale)), 0, height);
-    return {left, top, right - left, bottom - top};
-}
-
 size_t X11PlatformFrame::render()
 {
     if (broken || !windowSurface)
@@ -497,30 +487,8 @@ size_t X11PlatformFrame::render()
     if (shared && shared->busy())
         return 0;
     std::vector<PixelRect> dirty;
-    size_t drawn = 0;
-    cairo_t* cr = cairo_create(backing);
-    {
-        CDrawContext context(cr, frame->platformGetScaleFactor(), frame->platformGetFontSystem());
-        if (drawAll)
-        {
-            cairo_save(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr);
-            cairo_restore(cr);
-            frame->platformDrawAll(&context);
-            dirty.push_back({0, 0, width, height});
-            drawAll = false;
-            drawn = 1;
-        }
-        else
-        {
-            for (const CRect& rect : frame->platformGetInvalidRects())
-                dirty.push_back(toPixels(rect));
-            drawn = frame->platformDrawInvalidRects(&context);
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(backing);
+    const size_t drawn = renderFrame(*frame, backing, width, height, drawAll, &dirty);
+    drawAll = false;
     copyToWindow(dirty);
     ++frames;
     return drawn;

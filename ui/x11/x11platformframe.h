@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/platform/framerendering.h"
 #include "ui/platform/iplatformframe.h"
 #include "ui/platform/irunloop.h"
 #include "ui/x11/x11atoms.h"
@@ -60,11 +61,6 @@ public:
     bool sync();
 
 private:
-    struct PixelRect
-    {
-        int32_t x, y, width, height;
-    };
-
     X11PlatformFrame(IPlatformFrameCallback* frame, IRunLoop* runLoop);
     bool open(uint32_t parent);
     void close();
@@ -86,7 +82,6 @@ private:
 
     void applySize();
     bool ensureBacking();
-    PixelRect toPixels(const CRect& points) const;
     void findDirectUpload();
     void copyToWindow(const std::vector<PixelRect>& rects);
     CPoint toPoints(int32_t x, int32_t y) const;
