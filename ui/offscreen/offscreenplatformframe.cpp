@@ -122,8 +122,8 @@ void OffscreenPlatformFrame::sizeChanged()
     {
         const CRect size = frame->platformGetSize();
         const double scale = frame->platformGetScaleFactor();
-        width = static_cast<int32_t>(std::ceil(size.getWidth() * scale - 1e-6));
-        height = static_cast<int32_t>(std::ceil(size.getHeight() * scale - 1e-6));
+        width = pixelsFor(size.getWidth(), scale);
+        height = pixelsFor(size.getHeight(), scale);
     }
     drawAll = true;
 }

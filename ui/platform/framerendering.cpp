@@ -10,6 +10,11 @@
 
 namespace Ui {
 
+int32_t pixelsFor(CCoord points, double scale)
+{
+    return static_cast<int32_t>(std::ceil(points * scale - 1e-6));
+}
+
 PixelRect toPixelRect(const CRect& points, double scale, int32_t width, int32_t height)
 {
     const int32_t left = std::clamp(static_cast<int32_t>(std::floor(points.left * scale)), 0, width);

@@ -21,6 +21,9 @@ struct PixelRect
     int32_t x, y, width, height;
 };
 
+// The whole device pixels a length in points needs at scale (a hair over a pixel is not one more).
+int32_t pixelsFor(CCoord points, double scale);
+
 // The device pixels that a rectangle in points touches at scale, cut to a width × height image.
 PixelRect toPixelRect(const CRect& points, double scale, int32_t width, int32_t height);
 

@@ -338,8 +338,8 @@ void Win32PlatformFrame::sizeChanged()
     {
         const CRect size = frame->platformGetSize();
         const double scale = frame->platformGetScaleFactor();
-        width = static_cast<int32_t>(std::ceil(size.getWidth() * scale - 1e-6));
-        height = static_cast<int32_t>(std::ceil(size.getHeight() * scale - 1e-6));
+        width = pixelsFor(size.getWidth(), scale);
+        height = pixelsFor(size.getHeight(), scale);
     }
     applySize();
 }
