@@ -13,6 +13,24 @@
 
 namespace Dravlin::Testing {
 
+// The host's size commands, the test host's answers and the editor's size and scale after
+// each: the size rule as a host meets it (scales, resizes kept in proportion and between zoom
+// 1 and 3).
+struct SizeStep
+{
+    const char* command;
+    const char* answer;
+    int width, height;
+    double scale;
+};
+inline const SizeStep kSizeSteps[] = {
+    {"scale 2", "ok scale 1280x956", 1280, 956, 2},
+    {"scale 1", "ok scale 640x478", 640, 478, 1},
+    {"resize 1000 800", "ok resize 1000x746", 1000, 746, 1000 / 640.0},
+    {"resize 2000 100", "ok resize 1920x1434", 1920, 1434, 3},
+    {"resize 500 900", "ok resize 640x478", 640, 478, 1},
+};
+
 // A program whose standard output the test reads a line at a time (a CR before the newline
 // is dropped: Windows programs write CR LF), and whose standard input it may write to.
 class LineProcess

@@ -223,21 +223,8 @@ TEST_F(WindowsEditorWindow, HostResizesAndContentScalesGiveTheEditorsSizes)
 {
     auto host = startHost({});
     ASSERT_FALSE(ready.empty()) << "the host did not start";
-    struct Step
-    {
-        std::string command;
-        std::string answer;
-        int width, height;
-        double scale;
-    } steps[] = {
-        {"scale 2", "ok scale 1280x956", 1280, 956, 2},
-        {"scale 1", "ok scale 640x478", 640, 478, 1},
-        {"resize 1000 800", "ok resize 1000x746", 1000, 746, 1000 / 640.0},
-        {"resize 2000 100", "ok resize 1920x1434", 1920, 1434, 3},
-        {"resize 500 900", "ok resize 640x478", 640, 478, 1},
-    };
     int n = 0;
-    for (const Step& step : steps)
+    for (const SizeStep& step : kSizeSteps)
     {
         ASSERT_EQ(host->command(step.command), step.answer);
         const Placement where = placement(*host);
