@@ -40,20 +40,7 @@ is_built() { [[ -f $prefix/lib/libbenchmark.a && -f $stamp_file && $(<"$stamp_fi
 is_built && exit 0
 
 # One build at a time per cache folder; a second caller waits and then finds the first's result.
-exec 9>"$cache/.lock"
-flock 9
-is_built && exit 0
-
-rm -rf "$cache"/work.*
-work=$(mktemp -d "$cache/work.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-log=$cache/build.log
-: >"$log"
-run() {
-  "$@" >>"$log" 2>&1 && return
-  tail -n 15 "$log" >&2
-  die "failed: $* (whole log: $log)"
-}
+begin_locked_build "$cache"
 
 echo "Building Google Benchmark $version for x86_64-w64-mingw32 into $prefix"
 start=$SECONDS
